@@ -7,7 +7,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-native test-asan test-web web serve bench clean
+.PHONY: all deps build run test test-native test-asan test-web web serve web-measure bench clean
 
 all: build
 
@@ -44,7 +44,10 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 
 test-web: web web/node_modules/.package-lock.json
-	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/
+	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/*.test.js
+
+web-measure: web web/node_modules/.package-lock.json
+	node web/measure.js $(WEB)
 
 bench: build
 	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
