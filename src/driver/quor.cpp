@@ -8,6 +8,7 @@ namespace quor {
 
 void Haupt() {
   init13h_a(512);
+  Clrscreen_a();
   Word ypos = 0;
   vy = 0;
   setview_a(0, 200);
@@ -16,6 +17,7 @@ void Haupt() {
   do {
     setview_a(0, vy);
     vy = vy == 200 ? 0 : 200;
+    FillRectangle_A(0, vy, 80, 200, 0);
   } while (!KeyPressed());
   (void)ypos;
   (void)yb;
