@@ -1,0 +1,7 @@
+#include "effects/page.h"
+
+namespace quor {
+
+Word vy = 0;
+
+}  // namespace quor
