@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/page.h"
 #include "effects/colorp.h"
-#include "effects/page.h"
 #include "resources/loadvar.h"
 #include "video/vga13asm.h"
 

@@ -1,6 +1,6 @@
 #include "effects/starwars.h"
 
-#include "effects/page.h"
+#include "core/page.h"
 #include "resources/loadvar.h"
 #include "resources/resource_check.h"
 #include "video/quorsm.h"

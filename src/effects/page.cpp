@@ -1,7 +1,0 @@
-#include "effects/page.h"
-
-namespace quor {
-
-Word vy = 0;
-
-}  // namespace quor
