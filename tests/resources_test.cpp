@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <fstream>
@@ -282,6 +283,47 @@ TEST(ResourceFileFault, MissingAndUnreadable) {
   std::filesystem::create_directory("folder.inf");
   EXPECT_EQ(resource_file_fault("folder.inf"),
             std::optional<std::string>("cannot be read: Is a directory"));
+}
+
+std::string read_all(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs quor --record in the current folder; its exit code.
+int run_quor(const std::string& arguments) {
+  const std::string command = std::string(QUOR_BINARY) + " --record out " + arguments + " 2>err";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Host, RefusesAnUnplayableFileBeforeAnyPicture) {
+  ScratchFolder folder;
+  EXPECT_EQ(run_quor(""), 1);
+  EXPECT_EQ(read_all("err"), "Quor.inf: no such file\n");
+  EXPECT_FALSE(std::filesystem::exists("out"));
+  for (const FaultCase& c : fault_cases) {
+    if (c.message == nullptr) continue;
+    SCOPED_TRACE(c.name);
+    ResourceFile file;
+    c.make(file);
+    file.write(resource_file_name);
+    EXPECT_EQ(run_quor(""), 1);
+    EXPECT_EQ(read_all("err"), std::string("Quor.inf: ") + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists("out"));
+  }
+}
+
+TEST(Host, PlaysAReadOnlyFile) {
+  ScratchFolder folder;
+  ResourceFile file;
+  file.add_line("a");
+  file.write(resource_file_name);
+  ::chmod(resource_file_name, 0444);
+  EXPECT_EQ(run_quor("--frames 2"), 0);
+  EXPECT_EQ(read_all("err"), "");
+  EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
+  EXPECT_EQ(read_all(resource_file_name).size(), file.bytes().size());
 }
 
 }  // namespace
