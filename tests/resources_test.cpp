@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "resources/buf_stream.h"
 #include "resources/loadvar.h"
 #include "resources/resource_check.h"
+#include "run_quor.h"
 
 namespace quor {
 namespace {
@@ -290,17 +290,11 @@ std::string read_all(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs quor --record in the current folder; its exit code.
-int run_quor(const std::string& arguments) {
-  const std::string command = std::string(QUOR_BINARY) + " --record out " + arguments + " 2>err";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Host, RefusesAnUnplayableFileBeforeAnyPicture) {
   ScratchFolder folder;
-  EXPECT_EQ(run_quor(""), 1);
-  EXPECT_EQ(read_all("err"), "Quor.inf: no such file\n");
+  const RunResult missing = run_quor(folder.path(), "--record out");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Quor.inf: no such file\n");
   EXPECT_FALSE(std::filesystem::exists("out"));
   for (const FaultCase& c : fault_cases) {
     if (c.message == nullptr) continue;
@@ -308,8 +302,9 @@ TEST(Host, RefusesAnUnplayableFileBeforeAnyPicture) {
     ResourceFile file;
     c.make(file);
     file.write(resource_file_name);
-    EXPECT_EQ(run_quor(""), 1);
-    EXPECT_EQ(read_all("err"), std::string("Quor.inf: ") + c.message + "\n");
+    const RunResult refused = run_quor(folder.path(), "--record out");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, std::string("Quor.inf: ") + c.message + "\n");
     EXPECT_FALSE(std::filesystem::exists("out"));
   }
 }
@@ -320,8 +315,9 @@ TEST(Host, PlaysAReadOnlyFile) {
   file.add_line("a");
   file.write(resource_file_name);
   ::chmod(resource_file_name, 0444);
-  EXPECT_EQ(run_quor("--frames 2"), 0);
-  EXPECT_EQ(read_all("err"), "");
+  const RunResult played = run_quor(folder.path(), "--record out --frames 2");
+  EXPECT_EQ(played.exit_code, 0);
+  EXPECT_EQ(played.err, "");
   EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
   EXPECT_EQ(read_all(resource_file_name).size(), file.bytes().size());
 }
