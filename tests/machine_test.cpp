@@ -72,9 +72,9 @@ TEST_F(MachineTest, WordPortWriteIsIndexThenData) {
 
 TEST_F(MachineTest, ModeThirteenShowsChainedMemoryRowByRow) {
   set_mode(0x13);
-  vram::write8(0, 7);              // (0, 0)
-  vram::write8(319, 8);            // (319, 0)
-  vram::write8(199 * 320 + 5, 9);  // (5, 199)
+  vram::write8(0, 7);                // (0, 0)
+  vram::write8(319, 8);              // (319, 0)
+  vram::write8(199 * 320 + 5, 9);    // (5, 199)
   const Refresh r = compose();
   EXPECT_EQ(r.pixels[0], 7);
   EXPECT_EQ(r.pixels[319], 8);
@@ -116,8 +116,8 @@ TEST_F(MachineTest, AttributeFlipFlopAndPaletteAddressSource) {
   set_mode(0x13);
   vram::write8(0, 5);
   vram::write8(2, 6);
-  inp(0x3DA);         // index state
-  outp(0x3C0, 0x13);  // index 13h, palette address source clear: the picture goes black
+  inp(0x3DA);           // index state
+  outp(0x3C0, 0x13);    // index 13h, palette address source clear: the picture goes black
   EXPECT_TRUE(m.vga().attribute_expects_data());
   Refresh r = compose();
   EXPECT_EQ(r.pixels[0], 0);
@@ -189,7 +189,7 @@ TEST_F(MachineTest, StartAddressIsLatchedAtRetraceStartAndShownAtItsEnd) {
     }
   };
   crtc(0x0C, 0x11);
-  wait_retrace();    // latched: 1100h
+  wait_retrace();   // latched: 1100h
   crtc(0x0C, 0x22);  // too late for this retrace
   wait_display();
   wait_display();
@@ -214,7 +214,8 @@ TEST_F(MachineTest, ModeSetsClearAndReportToTheFrontEnd) {
   for (Word cell : m.text_cells()) ASSERT_EQ(cell & 0xFF, ' ');
   set_mode(0x13);
   EXPECT_EQ(m.vga().plane(2)[8], 0);
-  EXPECT_EQ(capture.modes, (std::vector<VideoMode>{VideoMode::graphics320x200, VideoMode::text80x25,
+  EXPECT_EQ(capture.modes, (std::vector<VideoMode>{VideoMode::graphics320x200,
+                                                   VideoMode::text80x25,
                                                    VideoMode::graphics320x200}));
 }
 

@@ -13,7 +13,9 @@ class Watch : public pc::FrontEnd {
  public:
   Watch(pc::Machine& m, long last_frame) : m_(m), last_frame_(last_frame) {}
   void mode_set(pc::VideoMode mode) override { modes.push_back(mode); }
-  void refresh(const pc::Refresh& r) override { shown.push_back({polls, r.start_address}); }
+  void refresh(const pc::Refresh& r) override {
+    shown.push_back({polls, r.start_address});
+  }
   void keyboard_poll() override {
     ++polls;
     if (polls == last_frame_) m_.keyboard().push(0x1E61);
