@@ -2,6 +2,9 @@
 
 #include "core/page.h"
 #include "driver/crt.h"
+#include "effects/sinus.h"
+#include "effects/starwars.h"
+#include "resources/loadvar.h"
 #include "video/vga13asm.h"
 
 namespace quor {
@@ -15,16 +18,19 @@ void Haupt() {
   Word yb = 0;
   Chain4off_a();
   do {
+    Starwars(ypos, yb);
+    sinus.Rechnen();
+    sinus.Zeigen(5);
     setview_a(0, vy);
     vy = vy == 200 ? 0 : 200;
     FillRectangle_A(0, vy, 80, 200, 0);
   } while (!KeyPressed());
-  (void)ypos;
-  (void)yb;
   Textmode_A();
+  sinus.done();
 }
 
 int quor_main() {
+  loadvar([](const String255& message) { sinus.init(message); });
   Haupt();
   return 0;
 }
