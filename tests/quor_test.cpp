@@ -92,15 +92,16 @@ std::vector<BusAccess> memory_writes(auto first, auto last) {
   return writes;
 }
 
-// With a keystroke waiting, Haupt draws one frame: video memory is cleared before page 200 is
-// shown, and after page 0 is shown only the visible area of page 200 is cleared.
+// With a keystroke waiting, the demo draws one frame: video memory is cleared before page 200 is
+// shown, the frame draws into page 0 only, and after page 0 is shown only the visible area of
+// page 200 is cleared.
 TEST(HauptTest, ClearsVideoMemoryAtStartAndTheNewBackPageAfterTheSwap) {
   auto machine = std::make_unique<pc::Machine>();
   pc::install(*machine);
   machine->keyboard().push(0x1C0D);
   pc::BusTrace bus;
   machine->trace_bus(&bus);
-  Haupt();
+  quor_main();
   machine->trace_bus(nullptr);
 
   std::vector<std::size_t> starts;
@@ -116,7 +117,9 @@ TEST(HauptTest, ClearsVideoMemoryAtStartAndTheNewBackPageAfterTheSwap) {
   for (std::size_t i = 0; i < clear.size(); ++i) {
     ASSERT_EQ(clear[i], (BusAccess{Kind::memory_write, 16, static_cast<Word>(2 * i), 0}));
   }
-  EXPECT_TRUE(memory_writes(bus.begin() + starts[0], bus.begin() + starts[1]).empty());
+  for (const auto& w : memory_writes(bus.begin() + starts[0], bus.begin() + starts[1])) {
+    ASSERT_LT(w.address + w.width / 8, 25600 + 1) << "a write into the page on display";
+  }
 
   const auto back_page = memory_writes(bus.begin() + starts[1], bus.end());
   ASSERT_EQ(back_page.size(), 200u * 40u);
