@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/quor.h"
+#include "effects/palette.h"
+#include "effects/random.h"
 #include "machine/machine.h"
 
 namespace quor {
@@ -13,9 +15,7 @@ class Watch : public pc::FrontEnd {
  public:
   Watch(pc::Machine& m, long last_frame) : m_(m), last_frame_(last_frame) {}
   void mode_set(pc::VideoMode mode) override { modes.push_back(mode); }
-  void refresh(const pc::Refresh& r) override {
-    shown.push_back({polls, r.start_address});
-  }
+  void refresh(const pc::Refresh& r) override { shown.push_back({polls, r.start_address}); }
   void keyboard_poll() override {
     ++polls;
     if (polls == last_frame_) m_.keyboard().push(0x1E61);
@@ -71,6 +71,43 @@ TEST(HauptTest, KeystrokeWaitingAtStartGivesOneFrameAndStaysInTheBuffer) {
   EXPECT_EQ(m.mode(), pc::VideoMode::text80x25);
   EXPECT_EQ(m.cursor_column(), 0);
   EXPECT_EQ(m.cursor_row(), 0);
+}
+
+// The colour ring each refresh showed, with the frames finished when it was composed.
+class RingWatch : public Watch {
+ public:
+  using Watch::Watch;
+  void refresh(const pc::Refresh& r) override {
+    Watch::refresh(r);
+    ring.push_back(r.dac[65]);
+  }
+  std::vector<pc::DacEntry> ring;
+};
+
+TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
+  pc::Machine m;
+  pc::install(m);
+  random_state = 0;
+  RingWatch watch(m, 3);
+  m.attach(&watch);
+  EXPECT_EQ(quor_main(), 0);
+  // 210 draws place the stars; in the first frame star 69 respawns, none in the next two.
+  std::uint32_t state = 0;
+  for (int k = 0; k < 213; ++k) state = state * 134775813u + 1u;
+  EXPECT_EQ(random_state, state);
+  // The picture of frame k shows the ring turned k times.
+  m.attach(nullptr);
+  initpal();
+  const Tpalette built = pal;
+  for (long k = 1; k <= 3; ++k) {
+    const auto it = std::find_if(watch.shown.begin(), watch.shown.end(),
+                                 [k](const auto& s) { return s.frames_done == k; });
+    ASSERT_NE(it, watch.shown.end()) << "frame " << k;
+    const Tcol& c = built[65 + static_cast<int>(k)];
+    EXPECT_EQ(watch.ring[static_cast<std::size_t>(it - watch.shown.begin())],
+              (pc::DacEntry{c.r, c.g, c.b}))
+        << "frame " << k;
+  }
 }
 
 }  // namespace
