@@ -95,16 +95,20 @@ TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
   std::uint32_t state = 0;
   for (int k = 0; k < 213; ++k) state = state * 134775813u + 1u;
   EXPECT_EQ(random_state, state);
-  // The picture of frame k shows the ring turned k times.
+  // The first picture of frame k's page shows the ring turned k times: the turn of frame k
+  // reached the DAC before the page went on display.
   m.attach(nullptr);
   initpal();
   const Tpalette built = pal;
+  auto first = std::find_if(watch.shown.begin(), watch.shown.end(),
+                            [](const auto& s) { return s.start == 25600; });
   for (long k = 1; k <= 3; ++k) {
-    const auto it = std::find_if(watch.shown.begin(), watch.shown.end(),
-                                 [k](const auto& s) { return s.frames_done == k; });
-    ASSERT_NE(it, watch.shown.end()) << "frame " << k;
+    const Word page = k % 2 ? 0 : 25600;
+    first = std::find_if(first, watch.shown.end(),
+                         [&](const auto& s) { return s.frames_done >= k - 1 && s.start == page; });
+    ASSERT_NE(first, watch.shown.end()) << "frame " << k;
     const Tcol& c = built[65 + static_cast<int>(k)];
-    EXPECT_EQ(watch.ring[static_cast<std::size_t>(it - watch.shown.begin())],
+    EXPECT_EQ(watch.ring[static_cast<std::size_t>(first - watch.shown.begin())],
               (pc::DacEntry{c.r, c.g, c.b}))
         << "frame " << k;
   }
