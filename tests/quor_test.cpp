@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "driver/quor.h"
+#include "effects/palette.h"
+#include "effects/random.h"
 #include "machine/machine.h"
 
 namespace quor {
@@ -126,6 +128,47 @@ TEST(HauptTest, ClearsVideoMemoryAtStartAndTheNewBackPageAfterTheSwap) {
   for (std::size_t i = 0; i < back_page.size(); ++i) {
     const auto offset = static_cast<Word>(25600 + i / 40 * 128 + i % 40 * 2);
     ASSERT_EQ(back_page[i], (BusAccess{Kind::memory_write, 16, offset, 0})) << i;
+  }
+}
+
+// The colour ring each refresh showed, with the frames finished when it was composed.
+class RingWatch : public Watch {
+ public:
+  using Watch::Watch;
+  void refresh(const pc::Refresh& r) override {
+    Watch::refresh(r);
+    ring.push_back(r.dac[65]);
+  }
+  std::vector<pc::DacEntry> ring;
+};
+
+TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
+  pc::Machine m;
+  pc::install(m);
+  random_state = 0;
+  RingWatch watch(m, 3);
+  m.attach(&watch);
+  EXPECT_EQ(quor_main(), 0);
+  // 210 draws place the stars; in the first frame star 69 respawns, none in the next two.
+  std::uint32_t state = 0;
+  for (int k = 0; k < 213; ++k) state = state * 134775813u + 1u;
+  EXPECT_EQ(random_state, state);
+  // The first picture of frame k's page shows the ring turned k times: the turn of frame k
+  // reached the DAC before the page went on display.
+  m.attach(nullptr);
+  initpal();
+  const Tpalette built = pal;
+  auto first = std::find_if(watch.shown.begin(), watch.shown.end(),
+                            [](const auto& s) { return s.start == 25600; });
+  for (long k = 1; k <= 3; ++k) {
+    const Word page = k % 2 ? 0 : 25600;
+    first = std::find_if(first, watch.shown.end(),
+                         [&](const auto& s) { return s.frames_done >= k - 1 && s.start == page; });
+    ASSERT_NE(first, watch.shown.end()) << "frame " << k;
+    const Tcol& c = built[65 + static_cast<int>(k)];
+    EXPECT_EQ(watch.ring[static_cast<std::size_t>(first - watch.shown.begin())],
+              (pc::DacEntry{c.r, c.g, c.b}))
+        << "frame " << k;
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/page.h"
 #include "driver/crt.h"
+#include "effects/palette.h"
 #include "effects/sinus.h"
+#include "effects/starfield.h"
 #include "effects/starwars.h"
 #include "resources/loadvar.h"
 #include "video/vga13asm.h"
@@ -10,7 +12,10 @@
 namespace quor {
 
 void Haupt() {
+  // Before the mode set, so the run's first random numbers place the stars.
+  InitStarfield();
   init13h_a(512);
+  initpal();
   Clrscreen_a();
   Word ypos = 0;
   vy = 0;
@@ -19,8 +24,11 @@ void Haupt() {
   Chain4off_a();
   do {
     Starwars(ypos, yb);
+    PutStar_A(&star[1], vy, starmax);
+    RechnenStarfield();
     sinus.Rechnen();
     sinus.Zeigen(5);
+    ColorCycle(65, 32);
     setview_a(0, vy);
     vy = vy == 200 ? 0 : 200;
     FillRectangle_A(0, vy, 80, 200, 0);
