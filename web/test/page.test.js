@@ -12,8 +12,8 @@ import { launch_browser } from './browser.js';
 import { record_refreshes, run_native, scale_back } from './pictures.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web');
-const quor = process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor');
+const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
+const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 const frames_per_second = 70.086 / 2;
 
 let browser;
