@@ -8,9 +8,9 @@ const context = canvas.getContext('2d', { alpha: false });
 
 const text_mode = 0x03;
 const graphics_mode = 0x13;
-// The text screen: 80x25 cells of 9x16 pixels, the cursor on rows 13 and 14 of its cell,
-// light grey (attribute 07h), blinking every 16 refreshes.
-const text_screen = { width: 720, height: 400, cell_width: 9, cursor_top: 13, cursor_rows: 2 };
+// The text screen: 80x25 cells of 9x16 pixels, blank after the mode set; the cursor on rows
+// 13 and 14 of its cell, light grey (attribute 07h), blinking every 16 refreshes.
+const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, cursor_top: 13, cursor_rows: 2 };
 const cursor_blink_ms = (16 * 1000) / 70.086;
 
 // What the test and a curious reader can see of the run in progress.
@@ -36,15 +36,17 @@ function show_message(text) {
   canvas.hidden = true;
 }
 
-function draw_text_screen(cursor_on) {
+function draw_text_screen(cursor, cursor_on) {
   context.fillStyle = '#000';
   context.fillRect(0, 0, canvas.width, canvas.height);
   if (!cursor_on) return;
   context.fillStyle = '#aaa';
-  context.fillRect(0, text_screen.cursor_top, text_screen.cell_width - 1, text_screen.cursor_rows);
+  context.fillRect(cursor.column * text_screen.cell_width,
+    cursor.row * text_screen.cell_height + text_screen.cursor_top,
+    text_screen.cell_width - 1, text_screen.cursor_rows);
 }
 
-function set_mode(mode) {
+function set_mode(mode, cursor_column = 0, cursor_row = 0) {
   clearInterval(cursor_timer);
   status.mode = mode;
   if (mode === graphics_mode) {
@@ -56,9 +58,10 @@ function set_mode(mode) {
   }
   canvas.width = text_screen.width;
   canvas.height = text_screen.height;
+  const cursor = { column: cursor_column, row: cursor_row };
   let cursor_on = true;
-  draw_text_screen(cursor_on);
-  cursor_timer = setInterval(() => draw_text_screen((cursor_on = !cursor_on)), cursor_blink_ms);
+  draw_text_screen(cursor, cursor_on);
+  cursor_timer = setInterval(() => draw_text_screen(cursor, (cursor_on = !cursor_on)), cursor_blink_ms);
 }
 
 // The handlers that the module's front end calls (src/web/page_front_end.cpp).

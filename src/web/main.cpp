@@ -19,7 +19,7 @@ int main() {
   }
   quor::pc::Machine machine(quor::web::make_browser_time());
   quor::pc::install(machine);
-  quor::web::PageFrontEnd page(machine.keyboard());
+  quor::web::PageFrontEnd page(machine);
   machine.attach(&page);
   const int code = quor::quor_main();
   quor::web::report_exit(code);

@@ -6,8 +6,8 @@
 
 // The page's side of the front end: page.js hangs these handlers on the module.
 // clang-format off
-EM_JS(void, page_mode_set, (int mode), {
-  Module.quor_page.mode_set(mode);
+EM_JS(void, page_mode_set, (int mode, int cursor_column, int cursor_row), {
+  Module.quor_page.mode_set(mode, cursor_column, cursor_row);
 });
 EM_JS(void, page_refresh, (const std::uint32_t* rgba, int start_address), {
   Module.quor_page.refresh(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), start_address);
@@ -22,11 +22,12 @@ EM_JS(void, page_exit, (int code), {
 
 namespace quor::web {
 
-PageFrontEnd::PageFrontEnd(pc::Keyboard& keyboard)
-    : keyboard_(keyboard), rgba_(pc::screen_width * pc::screen_height) {}
+PageFrontEnd::PageFrontEnd(pc::Machine& machine)
+    : machine_(machine), rgba_(pc::screen_width * pc::screen_height) {}
 
 void PageFrontEnd::mode_set(pc::VideoMode mode) {
-  page_mode_set(static_cast<int>(mode));
+  // The text screen is blank after a mode set; only its cursor has something to show.
+  page_mode_set(static_cast<int>(mode), machine_.cursor_column(), machine_.cursor_row());
 }
 
 void PageFrontEnd::refresh(const pc::Refresh& picture) {
@@ -43,7 +44,7 @@ void PageFrontEnd::refresh(const pc::Refresh& picture) {
 
 void PageFrontEnd::keyboard_poll() {
   for (int key = page_next_keystroke(); key >= 0; key = page_next_keystroke()) {
-    keyboard_.push(static_cast<pc::Keystroke>(key));
+    machine_.keyboard().push(static_cast<pc::Keystroke>(key));
   }
 }
 

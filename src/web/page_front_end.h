@@ -4,21 +4,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/keyboard.h"
-#include "machine/refresh.h"
+#include "machine/machine.h"
 
 namespace quor::web {
 
 class PageFrontEnd final : public pc::FrontEnd {
  public:
-  explicit PageFrontEnd(pc::Keyboard& keyboard);
+  explicit PageFrontEnd(pc::Machine& machine);
 
   void mode_set(pc::VideoMode mode) override;
   void refresh(const pc::Refresh& picture) override;
   void keyboard_poll() override;
 
  private:
-  pc::Keyboard& keyboard_;
+  pc::Machine& machine_;
   std::vector<std::uint32_t> rgba_;  // the refresh in the canvas's pixel format
 };
 
