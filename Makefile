@@ -34,7 +34,7 @@ test-asan: deps
 # The demo in a web page: $(WEB) holds everything a static web host needs.
 web: build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DQUOR_WEB_SITE=$(abspath $(WEB)) >/dev/null
+	  -DQUOR_WEB_SITE=$(abspath $(WEB)) -DQUOR_DEFAULT_INF=$(abspath $(BUILD))/Quor.inf >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_OBJ)
 
 serve: web web/node_modules/.package-lock.json
