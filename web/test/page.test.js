@@ -60,10 +60,29 @@ function site_with(name, resource_file) {
 
 describe('the demo in the page', () => {
   let page;
+  let native_refresh;
   before(async () => {
+    // 600 frames: some 17 seconds of the demo, more than any test here waits.
+    native_refresh = record_refreshes(quor, site, path.join(scratch, 'native'), 600);
     page = await open_page(site);
   });
   after(async () => page.close());
+
+  // Checks that the canvas, sharply scaled to 4:3, shows one of the refreshes drawn while its
+  // screenshot was taken, exactly as the native program composes it.
+  async function assert_shows_native_refresh() {
+    const canvas = page.page.locator('canvas');
+    const box = await canvas.boundingBox();
+    assert.deepEqual([box.width, box.height], [960, 720]);
+    const first = (await page.status()).refreshes;
+    const shown = scale_back(await canvas.screenshot(), 320, 200);
+    const last = (await page.status()).refreshes;
+    assert.ok(first > 0 && native_refresh(last), `refreshes ${first}..${last} not recorded`);
+    for (let n = first; n <= last; n++) {
+      if (native_refresh(n).rgb.equals(shown.rgb)) return;
+    }
+    assert.fail(`the canvas shows none of refreshes ${first}..${last}`);
+  }
 
   test('runs at the demo\'s own pace', async () => {
     await page.page.waitForFunction(() => window.quor_status.frames > 0);
@@ -77,21 +96,7 @@ describe('the demo in the page', () => {
     assert.ok(rate > frames_per_second * 0.9 && rate < frames_per_second * 1.1, `${rate} frames/s`);
   });
 
-  test('shows, sharply scaled to 4:3, a refresh that the native program composes', async () => {
-    const canvas = page.page.locator('canvas');
-    const box = await canvas.boundingBox();
-    assert.deepEqual([box.width, box.height], [960, 720]);
-    const first = (await page.status()).refreshes;
-    const shown = scale_back(await canvas.screenshot(), 320, 200);
-    const last = await page.status();
-    // The refresh on the canvas is one of those drawn while the screenshot was taken.
-    const refresh = record_refreshes(quor, site, path.join(scratch, 'native'), last.frames + 2);
-    const match = [];
-    for (let n = first; n <= last.refreshes; n++) {
-      if (refresh(n)?.rgb.equals(shown.rgb)) match.push(n);
-    }
-    assert.ok(match.length > 0, `the canvas shows none of refreshes ${first}..${last.refreshes}`);
-  });
+  test('shows a refresh that the native program composes', assert_shows_native_refresh);
 
   test('goes on after Shift alone and ends on a letter, on an empty text screen', async () => {
     await page.page.keyboard.press('Shift');
@@ -118,11 +123,12 @@ describe('the demo in the page', () => {
     }
   });
 
-  test('starts a fresh run on a click', async () => {
+  test('starts a fresh run on a click, from the first refresh', async () => {
     await page.page.locator('canvas').click();
-    await page.page.waitForFunction(() => window.quor_status.frames > 10);
+    await page.page.waitForFunction(() => window.quor_status.frames > 20);
     const again = await page.status();
     assert.deepEqual([again.runs, again.state, again.mode], [2, 'running', 0x13]);
+    await assert_shows_native_refresh();
     assert.deepEqual(page.errors, []);
   });
 });
