@@ -17,13 +17,15 @@ const browser = await launch_browser();
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForFunction(() => window.quor_status.frames > 0);
-  // Both counts are taken inside the page, on its own clock.
+  // Past the start-up, where the demo makes up for the time the page took to load.
+  await page.waitForFunction(() => window.quor_status.frames > 35);
+  // From the start of one frame to the start of another some 10 s later, on the page's clock.
   const rate = await page.evaluate(async (ms) => {
-    const frames = () => window.quor_status.frames;
-    const [f0, t0] = [frames(), performance.now()];
+    const at = () => [window.quor_status.frames, window.quor_status.frame_time];
+    const [f0, t0] = at();
     await new Promise((resolve) => setTimeout(resolve, ms));
-    return ((frames() - f0) * 1000) / (performance.now() - t0);
+    const [f1, t1] = at();
+    return ((f1 - f0) * 1000) / (t1 - t0);
   }, seconds * 1000);
   console.log(`demo frames per second over ${seconds} s: ${rate.toFixed(3)} (the demo's own: 35.043)`);
 } finally {

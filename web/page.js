@@ -14,7 +14,9 @@ const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, c
 const cursor_blink_ms = (16 * 1000) / 70.086;
 
 // What the test and a curious reader can see of the run in progress.
-const status = (window.quor_status = { runs: 0, state: 'loading', mode: text_mode, refreshes: 0, frames: 0 });
+const status = (window.quor_status = {
+  runs: 0, state: 'loading', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0,
+});
 
 let resource_file = null; // the bytes of Quor.inf, or null when it could not be fetched
 let keystrokes = []; // typed during the run, not yet in the keyboard buffer
@@ -71,7 +73,10 @@ const page = {
     context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
     status.refreshes++;
     // Every demo frame shows a new page, so a new start address begins a frame.
-    if (start_address !== last_start_address) status.frames++;
+    if (start_address !== last_start_address) {
+      status.frames++;
+      status.frame_time = performance.now();
+    }
     last_start_address = start_address;
   },
   next_keystroke: () => (keystrokes.length ? keystrokes.shift() : -1),
@@ -84,7 +89,7 @@ function start_run() {
   set_mode(text_mode);
   keystrokes = [];
   last_start_address = -1;
-  Object.assign(status, { runs: status.runs + 1, state: 'running', refreshes: 0, frames: 0 });
+  Object.assign(status, { runs: status.runs + 1, state: 'running', refreshes: 0, frames: 0, frame_time: 0 });
   createQuor({
     quor_page: page,
     // The demo reads Quor.inf from its current directory, as on the PC.
