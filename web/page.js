@@ -20,6 +20,7 @@ const status = (window.quor_status = {
 
 let resource_file = null; // the bytes of Quor.inf, or null when it could not be fetched
 let keystrokes = []; // typed during the run, not yet in the keyboard buffer
+let error_lines = []; // what the run wrote to stderr
 let last_start_address = -1;
 let cursor_timer = 0;
 
@@ -36,6 +37,20 @@ function show_message(text) {
   message.textContent += text + '\n';
   message.hidden = false;
   canvas.hidden = true;
+}
+
+// A run that fails shows its stderr in place of the screen, as the terminal would.
+function fail(...lines) {
+  clearInterval(cursor_timer);
+  status.state = 'failed';
+  for (const line of [...error_lines, ...lines]) show_message(line);
+  error_lines = [];
+}
+
+function write_error(line) {
+  console.error(line);
+  if (status.state === 'failed') show_message(line);
+  else error_lines.push(line);
 }
 
 function draw_text_screen(cursor, cursor_on) {
@@ -81,25 +96,27 @@ const page = {
   },
   next_keystroke: () => (keystrokes.length ? keystrokes.shift() : -1),
   exit(code) {
-    status.state = code === 0 ? 'ended' : 'failed';
+    if (code === 0) status.state = 'ended';
+    else fail();
   },
 };
 
 function start_run() {
   set_mode(text_mode);
   keystrokes = [];
+  error_lines = [];
   last_start_address = -1;
   Object.assign(status, { runs: status.runs + 1, state: 'running', refreshes: 0, frames: 0, frame_time: 0 });
   createQuor({
     quor_page: page,
     // The demo reads Quor.inf from its current directory, as on the PC.
     preRun: [(module) => resource_file && module.FS.writeFile('Quor.inf', resource_file)],
+    // Only what the program itself writes: not the loader's notes on how it got the wasm.
+    onRuntimeInitialized: () => (error_lines = []),
     print: (line) => console.log(line),
-    printErr: show_message,
-  }).catch((error) => {
-    status.state = 'failed';
-    show_message(`quor: ${error}`);
-  });
+    printErr: write_error,
+    onAbort: () => fail(),
+  }).catch((error) => fail(`quor: ${error}`));
 }
 
 window.addEventListener('resize', fit);
