@@ -33,39 +33,36 @@ int main(int argc, char** argv) {
       "build",
       "Make a resource file from a crawl text, a message, an 8x8 font and the plane. Text and "
       "message are UTF-8 in code page 437 characters.");
-  build_command->add_option("-o,--output", build.output, "The resource file to write")->required();
+  build_command->add_option("-o,--output", build.output, "The resource file to write")
+      ->required()
+      ->type_name("FILE");
   CLI::Option* from =
       build_command
           ->add_option("--from", build.from, "Take every source from a folder written by dump")
-          ->check(CLI::ExistingDirectory);
+          ->type_name("DIR");
   const auto source = [&](const char* name, std::string& value, const char* what) {
-    return build_command->add_option(name, value, what)->excludes(from);
+    return build_command->add_option(name, value, what)->type_name("FILE")->excludes(from);
   };
-  source("--text", build.text, "The crawl: one line per text line, up to 40 characters each")
-      ->check(CLI::ExistingFile);
+  source("--text", build.text, "The crawl: one line per text line, up to 40 characters each");
   CLI::Option* message =
-      source("--message", build.message, "The scroller's message, up to 255 characters");
+      source("--message", build.message, "The scroller's message, up to 255 characters")
+          ->type_name("TEXT");
   source("--message-file", build.message_file,
          "The message from a file; its line breaks become spaces")
-      ->check(CLI::ExistingFile)
       ->excludes(message);
   source("--font", build.font,
-         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not")
-      ->check(CLI::ExistingFile);
+         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
   CLI::Option* plane = source("--plane", build.plane,
                               "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
-                              "to compute the table")
-                           ->check(CLI::ExistingFile);
+                              "to compute the table");
   source("--plane-table", build.plane_table, "The plane table as CSV, as dump writes it")
-      ->check(CLI::ExistingFile)
       ->excludes(plane);
+  std::string align = "centre";
   build_command
-      ->add_option("--align", build.align,
+      ->add_option("--align", align,
                    "Where a line shorter than 40 characters stands: centre (default) or left")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, quor::inf::Align>{{"centre", quor::inf::Align::centre},
-                                                  {"center", quor::inf::Align::centre},
-                                                  {"left", quor::inf::Align::left}}))
+      ->check(CLI::IsMember({"centre", "center", "left"}))
+      ->type_name("centre|left")
       ->excludes(from);
 
   std::string check_file;
@@ -98,6 +95,7 @@ int main(int argc, char** argv) {
                   << "Run with --help for more information.\n";
         return exit_usage;
       }
+      build.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
       return quor::inf::run_build(build);
     }
     if (*check_command) return quor::inf::run_check(check_file);
