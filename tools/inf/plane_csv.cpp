@@ -70,15 +70,17 @@ void parse_plane_csv(const std::string& text, const std::string& file, TEbene& p
     if (parse_word(fields[0], file, line) != given) {
       throw InputError(file, line, fields[0].column, "expected row " + std::to_string(given));
     }
+    Tzeile& row = plane.zeile[given];
+    if (fields.size() > 1) row.ypos = parse_word(fields[1], file, line);
+    for (int j = 0; j < xs && 2 + j < std::ssize(fields); ++j) {
+      row.xposa[j] = parse_word(fields[2 + static_cast<std::size_t>(j)], file, line);
+    }
     if (fields.size() != 2 + xs) {
       const int column = fields.size() > 2 + xs ? fields[2 + xs].column : int(content.size()) + 1;
       throw InputError(file, line, column,
                        "a row has 322 fields (row, height, 320 x values), this one " +
                            std::to_string(fields.size()));
     }
-    Tzeile& row = plane.zeile[given];
-    row.ypos = parse_word(fields[1], file, line);
-    for (int j = 0; j < xs; ++j) row.xposa[j] = parse_word(fields[2 + j], file, line);
     line_of_row[given] = line;
     fields_of_row[given] = std::move(fields);
     ++given;
