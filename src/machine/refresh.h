@@ -19,7 +19,9 @@ struct DacEntry {
 using Dac = std::array<DacEntry, 256>;
 
 // A 6-bit DAC intensity scaled to the nearest 8-bit level (0 -> 0, 32 -> 130, 63 -> 255).
-constexpr Byte dac_to_8bit(Byte v) { return static_cast<Byte>((v * 255 + 31) / 63); }
+constexpr Byte dac_to_8bit(Byte v) {
+  return static_cast<Byte>((v * 255 + 31) / 63);
+}
 
 struct Refresh {
   std::uint64_t number = 0;  // 1 for the first refresh after the graphics mode set

@@ -12,13 +12,14 @@ std::optional<PlaneFault> first_plane_fault(const TEbene& plane) {
     for (int j = 1; j <= 319; ++j) {
       const Word x = z.xposa[j];
       if (x < first) {
-        return PlaneFault{row, j,
-                          "x " + std::to_string(x) + " is left of the row's first x " +
-                              std::to_string(first)};
+        return PlaneFault{
+            row, j,
+            "x " + std::to_string(x) + " is left of the row's first x " + std::to_string(first)};
       }
       if (x - first > 319) {
         return PlaneFault{row, j,
-                          "x " + std::to_string(x) + " is more than 319 right of the row's first x " +
+                          "x " + std::to_string(x) +
+                              " is more than 319 right of the row's first x " +
                               std::to_string(first)};
       }
     }

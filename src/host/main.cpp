@@ -1,0 +1,21 @@
+// quor: the demo, in a window or recorded to files.
+
+#include <cstdio>
+#include <exception>
+
+#include "host/options.h"
+#include "host/record_run.h"
+
+int main(int argc, char** argv) {
+  const quor::host::Options options = quor::host::parse_command_line(argc, argv);
+  const std::string resource_file = "Quor.inf";
+  try {
+    if (options.record) return quor::host::record(options, resource_file);
+    std::fprintf(stderr,
+                 "quor: this build has no window yet; use --record DIR to write pictures\n");
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quor: %s\n", e.what());
+    return 1;
+  }
+}

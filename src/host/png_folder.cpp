@@ -1,0 +1,77 @@
+#include "host/png_folder.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace quor::host {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+  throw std::runtime_error(*static_cast<std::string*>(png_get_error_ptr(png)) + ": " + message);
+}
+
+}  // namespace
+
+PngFolder::PngFolder(std::filesystem::path folder, std::string prefix)
+    : folder_(std::move(folder)), prefix_(std::move(prefix)) {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
+}
+
+void PngFolder::write(const pc::Refresh& picture, long number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
+  write_png(folder_ / name, picture);
+}
+
+void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {
+  std::string name = file.string();
+  // Written beside its final name and renamed, so that a failed write leaves no picture that
+  // looks complete.
+  const std::filesystem::path partial = file.string() + ".part";
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(partial.c_str(), "wb"));
+  if (!out) throw std::runtime_error(name + ": " + std::strerror(errno));
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &name, png_failed, nullptr);
+  png_infop info = png_create_info_struct(png);
+  struct Release {
+    png_structp& png;
+    png_infop& info;
+    ~Release() { png_destroy_write_struct(&png, &info); }
+  } release{png, info};
+
+  png_init_io(png, out.get());
+  png_set_IHDR(png, info, pc::screen_width, pc::screen_height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i) {
+    const pc::DacEntry& e = picture.dac[static_cast<std::size_t>(i)];
+    palette[i] = {pc::dac_to_8bit(e.r), pc::dac_to_8bit(e.g), pc::dac_to_8bit(e.b)};
+  }
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  for (int y = 0; y < pc::screen_height; ++y) {
+    png_write_row(png, picture.pixels.data() + y * pc::screen_width);
+  }
+  png_write_end(png, nullptr);
+  if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
+    throw std::runtime_error(name + ": " + std::strerror(errno));
+  }
+  out.reset();
+  std::error_code error;
+  std::filesystem::rename(partial, file, error);
+  if (error) throw std::runtime_error(name + ": " + error.message());
+}
+
+}  // namespace quor::host

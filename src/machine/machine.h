@@ -1,0 +1,74 @@
+#pragma once
+// The software PC: VGA adapter, raster clock, video and keyboard BIOS, one front end.
+
+#include <array>
+#include <memory>
+
+#include "machine/bios.h"
+#include "machine/bus_trace.h"
+#include "machine/keyboard.h"
+#include "machine/raster_clock.h"
+#include "machine/refresh.h"
+#include "machine/vga_adapter.h"
+
+namespace quor::pc {
+
+class Machine final : private RasterEvents {
+ public:
+  explicit Machine(std::unique_ptr<TimeSource> time = make_virtual_time());
+
+  VgaAdapter& vga() { return vga_; }
+  const RasterClock& clock() const { return clock_; }
+  Keyboard& keyboard() { return keyboard_; }
+  // The front end that receives mode sets and refreshes; null for none.
+  void attach(FrontEnd* front_end) { front_end_ = front_end; }
+  // Records every bus access into `trace` from now on; null stops recording.
+  void trace_bus(BusTrace* trace) { trace_ = trace; }
+
+  void port_out(Word port, Byte value);
+  // Low byte to port, high byte to port + 1, as one bus access.
+  void port_out16(Word port, Word value);
+  Byte port_in(Word port);
+  Byte memory_read8(Word offset);
+  Word memory_read16(Word offset);
+  void memory_write8(Word offset, Byte value);
+  void memory_write16(Word offset, Word value);
+  void interrupt(Byte vector, Registers& regs);
+
+  VideoMode mode() const { return mode_; }
+  std::uint64_t refreshes() const { return refresh_count_; }
+  // The text screen: 80x25 cells of character and attribute, and the cursor.
+  static constexpr int text_columns = 80;
+  static constexpr int text_rows = 25;
+  const std::array<Word, text_columns * text_rows>& text_cells() const { return text_cells_; }
+  int cursor_column() const { return cursor_column_; }
+  int cursor_row() const { return cursor_row_; }
+
+ private:
+  void retrace_started() override;
+  void retrace_ended() override;
+  void video_bios(Registers& regs);
+  void keyboard_bios(Registers& regs);
+  void set_mode(Byte mode);
+  void record(BusAccess::Kind kind, int width, Word address, Word value) {
+    if (trace_) trace_->push_back({kind, width, address, value});
+  }
+
+  VgaAdapter vga_;
+  RasterClock clock_;
+  Keyboard keyboard_;
+  FrontEnd* front_end_ = nullptr;
+  BusTrace* trace_ = nullptr;
+  VideoMode mode_ = VideoMode::text80x25;
+  std::uint64_t refresh_count_ = 0;
+  Refresh picture_;
+  std::array<Word, text_columns * text_rows> text_cells_{};
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+};
+
+// The machine that outp, inp, vram and intr reach.
+void install(Machine& machine);
+Machine& installed();
+
+}  // namespace quor::pc

@@ -1,0 +1,180 @@
+#include "machine/vga_adapter.h"
+
+#include <algorithm>
+
+namespace quor::pc {
+
+namespace {
+
+template <std::size_t N>
+void write_indexed(std::array<Byte, N>& regs, Byte index, Byte value) {
+  // Indices the adapter does not decode are ignored, as unused registers are.
+  if (index < N) regs[index] = value;
+}
+
+template <std::size_t N>
+Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
+  return index < N ? regs[index] : Byte{0xFF};
+}
+
+}  // namespace
+
+Byte VgaAdapter::cpu_read(Word offset) const {
+  if (chain4()) return plane(offset & 3)[offset & 0xFFFC];
+  return plane(graphics(reg::gc_read_map_select) & 3)[offset];
+}
+
+void VgaAdapter::cpu_write(Word offset, Byte value) {
+  const Byte mask = sequencer(reg::seq_map_mask);
+  if (chain4()) {
+    const int p = offset & 3;
+    if (mask & (1 << p)) plane(p)[offset & 0xFFFC] = value;
+    return;
+  }
+  for (int p = 0; p < 4; ++p) {
+    if (mask & (1 << p)) plane(p)[offset] = value;
+  }
+}
+
+void VgaAdapter::port_write(Word port, Byte value) {
+  switch (port) {
+    case port::attribute:
+      if (attribute_data_next_) {
+        write_indexed(attr_, attr_index_, value);
+      } else {
+        attr_index_ = value & 0x1F;
+        palette_address_source_ = (value & 0x20) != 0;
+      }
+      attribute_data_next_ = !attribute_data_next_;
+      break;
+    case port::sequencer_index:
+      seq_index_ = value;
+      break;
+    case port::sequencer_data:
+      write_indexed(seq_, seq_index_, value);
+      break;
+    case port::bank:
+      bank_ = value;
+      break;
+    case port::graphics_index:
+      gc_index_ = value;
+      break;
+    case port::graphics_data:
+      write_indexed(gc_, gc_index_, value);
+      break;
+    case port::crtc_index:
+      crtc_index_ = value;
+      break;
+    case port::crtc_data:
+      write_indexed(crtc_, crtc_index_, value);
+      break;
+    default:
+      break;
+  }
+}
+
+Byte VgaAdapter::port_read(Word port) const {
+  switch (port) {
+    case port::attribute:
+      return static_cast<Byte>(attr_index_ | (palette_address_source_ ? 0x20 : 0));
+    case port::attribute_read:
+      return read_indexed(attr_, attr_index_);
+    case port::sequencer_index:
+      return seq_index_;
+    case port::sequencer_data:
+      return read_indexed(seq_, seq_index_);
+    case port::bank:
+      return static_cast<Byte>(bank_);
+    case port::graphics_index:
+      return gc_index_;
+    case port::graphics_data:
+      return read_indexed(gc_, gc_index_);
+    case port::crtc_index:
+      return crtc_index_;
+    case port::crtc_data:
+      return read_indexed(crtc_, crtc_index_);
+    default:
+      return 0xFF;
+  }
+}
+
+void VgaAdapter::load_mode13h_registers() {
+  seq_ = {0x03, 0x01, 0x0F, 0x00, 0x0E};
+  crtc_ = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
+           0x00, 0x00, 0x00, 0x9C, 0x0E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
+  gc_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF};
+  attr_ = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+           0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x41, 0x00, 0x0F, 0x00, 0x00};
+  seq_index_ = crtc_index_ = gc_index_ = attr_index_ = 0;
+  attribute_data_next_ = false;
+  palette_address_source_ = true;
+  latched_start_ = 0;
+}
+
+void VgaAdapter::load_text_mode_registers() {
+  seq_ = {0x03, 0x00, 0x03, 0x00, 0x02};
+  crtc_ = {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+           0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
+  gc_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF};
+  attr_ = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+           0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00};
+  seq_index_ = crtc_index_ = gc_index_ = attr_index_ = 0;
+  attribute_data_next_ = false;
+  palette_address_source_ = true;
+  latched_start_ = 0;
+}
+
+void VgaAdapter::clear_planes() {
+  for (auto& p : planes_) p.fill(0);
+}
+
+Word VgaAdapter::start_address() const {
+  return static_cast<Word>(crtc(reg::crtc_start_high) << 8 | crtc(reg::crtc_start_low));
+}
+
+void VgaAdapter::latch_start_address() {
+  latched_start_ = start_address();
+}
+
+void VgaAdapter::compose(Refresh& picture) const {
+  picture.start_address = latched_start_;
+  const bool screen_off = (sequencer(reg::seq_clocking_mode) & 0x20) != 0;
+  if (!palette_address_source_ || screen_off) {
+    picture.pixels.fill(0);
+    picture.dac.fill(DacEntry{0, 0, 0});
+    return;
+  }
+  picture.dac = dac_;
+  // The CRTC counts addresses; double-word and word modes shift them onto the planes.
+  const int shift = (crtc(reg::crtc_underline) & 0x40)      ? 2
+                    : (crtc(reg::crtc_mode_control) & 0x40) ? 0
+                                                            : 1;
+  const Word pitch = static_cast<Word>(2 * crtc(reg::crtc_offset));
+  const int pan = (attribute(reg::attr_pel_panning) & 0x0F) / 2;  // 256-colour mode: value / 2
+  Byte* out = picture.pixels.data();
+  const Byte* p0 = plane(0).data();
+  const Byte* p1 = plane(1).data();
+  const Byte* p2 = plane(2).data();
+  const Byte* p3 = plane(3).data();
+  for (int row = 0; row < screen_height; ++row) {
+    const Word base = static_cast<Word>(latched_start_ + row * pitch);
+    if (pan == 0) {  // the usual case: whole groups of four pixels
+      for (int g = 0; g < screen_width / 4; ++g) {
+        const Word a = static_cast<Word>(static_cast<Word>(base + g) << shift);
+        out[0] = p0[a];
+        out[1] = p1[a];
+        out[2] = p2[a];
+        out[3] = p3[a];
+        out += 4;
+      }
+      continue;
+    }
+    for (int x = 0; x < screen_width; ++x) {
+      const int px = x + pan;
+      const Word counter = static_cast<Word>(base + px / 4);
+      *out++ = plane(px & 3)[static_cast<Word>(counter << shift)];
+    }
+  }
+}
+
+}  // namespace quor::pc

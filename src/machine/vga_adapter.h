@@ -1,0 +1,93 @@
+#pragma once
+// The VGA adapter as the demo programs it: four 64 KiB planes, the sequencer, CRT controller,
+// graphics controller, attribute controller with its flip-flop, the DAC and the bank port.
+
+#include <array>
+
+#include "machine/refresh.h"
+
+namespace quor::pc {
+
+namespace port {
+constexpr Word attribute = 0x3C0;
+constexpr Word attribute_read = 0x3C1;
+constexpr Word sequencer_index = 0x3C4;
+constexpr Word sequencer_data = 0x3C5;
+constexpr Word bank = 0x3CD;
+constexpr Word graphics_index = 0x3CE;
+constexpr Word graphics_data = 0x3CF;
+constexpr Word crtc_index = 0x3D4;
+constexpr Word crtc_data = 0x3D5;
+constexpr Word input_status_1 = 0x3DA;
+}  // namespace port
+
+namespace reg {
+constexpr int seq_clocking_mode = 0x01;
+constexpr int seq_map_mask = 0x02;
+constexpr int seq_memory_mode = 0x04;
+constexpr int crtc_start_high = 0x0C;
+constexpr int crtc_start_low = 0x0D;
+constexpr int crtc_offset = 0x13;
+constexpr int crtc_underline = 0x14;
+constexpr int crtc_mode_control = 0x17;
+constexpr int gc_read_map_select = 0x04;
+constexpr int gc_mode = 0x05;
+constexpr int attr_pel_panning = 0x13;
+}  // namespace reg
+
+class VgaAdapter {
+ public:
+  static constexpr int plane_bytes = 65536;
+  using Plane = std::array<Byte, plane_bytes>;
+
+  // Processor access through the A000h window.
+  Byte cpu_read(Word offset) const;
+  void cpu_write(Word offset, Byte value);
+
+  // Port access, except Input Status 1, whose retrace bit belongs to the raster clock.
+  void port_write(Word port, Byte value);
+  Byte port_read(Word port) const;
+  // A read of Input Status 1 puts the attribute controller back into its index state.
+  void reset_attribute_flip_flop() { attribute_data_next_ = false; }
+
+  // The standard register values of a BIOS mode set.
+  void load_mode13h_registers();
+  void load_text_mode_registers();
+  void clear_planes();
+
+  // Raster events: the CRTC takes the start address at the start of a vertical retrace;
+  // a refresh is composed at its end from the state as it stands then.
+  void latch_start_address();
+  void compose(Refresh& picture) const;
+
+  Plane& plane(int p) { return planes_[static_cast<std::size_t>(p)]; }
+  const Plane& plane(int p) const { return planes_[static_cast<std::size_t>(p)]; }
+  Byte sequencer(int index) const { return seq_[static_cast<std::size_t>(index)]; }
+  Byte crtc(int index) const { return crtc_[static_cast<std::size_t>(index)]; }
+  Byte graphics(int index) const { return gc_[static_cast<std::size_t>(index)]; }
+  Byte attribute(int index) const { return attr_[static_cast<std::size_t>(index)]; }
+  bool palette_address_source() const { return palette_address_source_; }
+  bool attribute_expects_data() const { return attribute_data_next_; }
+  Word start_address() const;
+  Word latched_start_address() const { return latched_start_; }
+  Word bank() const { return bank_; }
+  Dac& dac() { return dac_; }
+  const Dac& dac() const { return dac_; }
+
+ private:
+  bool chain4() const { return (sequencer(reg::seq_memory_mode) & 0x08) != 0; }
+
+  std::array<Plane, 4> planes_{};
+  std::array<Byte, 5> seq_{};
+  std::array<Byte, 0x19> crtc_{};
+  std::array<Byte, 9> gc_{};
+  std::array<Byte, 0x15> attr_{};
+  Byte seq_index_ = 0, crtc_index_ = 0, gc_index_ = 0, attr_index_ = 0;
+  bool attribute_data_next_ = false;
+  bool palette_address_source_ = true;
+  Word latched_start_ = 0;
+  Word bank_ = 0;
+  Dac dac_{};
+};
+
+}  // namespace quor::pc
