@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "inf_tool.h"
+#include "png_image.h"
 #include "resources/resource_types.h"
+#include "run_quor.h"
 
 namespace quor::test {
 namespace {
@@ -189,6 +191,48 @@ TEST(InfDump, ForeignFileComesBackWithEveryPartTheDemoShows) {
     EXPECT_TRUE(std::equal(original.begin() + at, original.begin() + at + 40, copy.begin() + at))
         << "text record " << n + 1;
   }
+}
+
+bool shows_a_colour_in(const PngImage& picture, int least, int most) {
+  return std::any_of(picture.indices.begin(), picture.indices.end(),
+                     [&](unsigned char c) { return c >= least && c <= most; });
+}
+
+TEST(InfDump, DISABLED_ForeignFileAndItsRebuildPlayTheSamePictures) {
+  ScratchFolder scratch;
+  ASSERT_EQ(build_default(scratch / "sound.inf", scratch).exit_code, 0);
+  const auto original = foreign_file(read_file_bytes(scratch / "sound.inf"));
+  std::filesystem::create_directories(scratch / "original");
+  write_file(scratch / "original/Quor.inf", original);
+  ASSERT_EQ(run_inf({"dump", (scratch / "original/Quor.inf").string(), (scratch / "src").string()},
+                    scratch)
+                .exit_code,
+            0);
+  std::filesystem::create_directories(scratch / "rebuilt");
+  ASSERT_EQ(run_inf({"build", "--from", (scratch / "src").string(), "-o",
+                     (scratch / "rebuilt/Quor.inf").string()},
+                    scratch)
+                .exit_code,
+            0);
+  for (const char* folder : {"original", "rebuilt"}) {
+    const RunResult run = run_quor(scratch / folder, "--record out");
+    ASSERT_EQ(run.exit_code, 0) << folder << ": " << run.err;
+  }
+  // One pass of the crawl over 7 lines: 8 x 7 + 62 frames.
+  bool crawl_seen = false;
+  bool scroller_seen = false;
+  for (int frame = 1; frame <= 8 * 7 + 62; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/frame-%05d.png", frame);
+    const PngImage a = read_png(scratch / "original" / name);
+    const PngImage b = read_png(scratch / "rebuilt" / name);
+    ASSERT_EQ(a.indices, b.indices) << name;
+    ASSERT_EQ(a.palette, b.palette) << name;
+    crawl_seen = crawl_seen || shows_a_colour_in(a, 1, 63);
+    scroller_seen = scroller_seen || shows_a_colour_in(a, 66, 73);
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "original/out/frame-00119.png"));
+  EXPECT_TRUE(crawl_seen && scroller_seen) << "the pictures show neither crawl nor scroller";
 }
 
 }  // namespace
