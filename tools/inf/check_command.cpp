@@ -9,6 +9,10 @@ namespace quor::inf {
 
 namespace {
 
+std::string counted(std::size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 int not_sound(const std::string& file, const std::string& why) {
   std::cerr << file << ": not sound: " << why << "\n";
   return 1;
@@ -24,11 +28,11 @@ int run_check(const std::string& file) {
                                std::to_string(text_offset) + " bytes");
   }
   const ResourceImage image = parse_resource(bytes, file);
-  std::cout << file << ": " << bytes.size() << " bytes: fixed part " << text_offset << ", "
-            << image.records.size() << " text records of " << text_record_bytes << " bytes, "
-            << image.trailing.size() << " trailing bytes (ignored)\n";
+  std::cout << file << ": " << bytes.size() << " bytes: the fixed part of " << text_offset << ", "
+            << counted(image.records.size(), "text record") << " of " << text_record_bytes << ", "
+            << counted(image.trailing.size(), "trailing byte") << " (ignored)\n";
   if (image.records.empty()) return not_sound(file, "no complete text record; the crawl needs one");
-  std::cout << file << ": message of " << int{image.message_length} << " characters\n";
+  std::cout << file << ": a message of " << counted(image.message_length, "character") << "\n";
   if (const auto fault = first_plane_fault(*image.plane)) {
     return not_sound(
         file, "plane row " + std::to_string(fault->row) +
