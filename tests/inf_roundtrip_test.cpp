@@ -124,6 +124,21 @@ TEST(InfBuild, TextIsCentredPaddedAndMappedThroughCodePage437) {
   EXPECT_EQ(bytes[message_offset + 3], 0);
 }
 
+TEST(InfBuild, ByteOrderMarksAreNoCharacters) {
+  ScratchFolder scratch;
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    write_file(scratch / "crawl.txt", mark + "Marked\n");
+    write_file(scratch / "message.txt", mark + "marked too");
+    const ToolRun run = run_inf(
+        {"build", "--text", (scratch / "crawl.txt").string(), "--message-file",
+         (scratch / "message.txt").string(), "--font", content_file("font.txt"), "--plane",
+         content_file("plane.conf"), "-o", (scratch / (mark.empty() ? "a.inf" : "b.inf")).string()},
+        scratch);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  EXPECT_EQ(read_file_bytes(scratch / "b.inf"), read_file_bytes(scratch / "a.inf"));
+}
+
 TEST(InfBuild, MessageFileJoinsItsLinesWithSpaces) {
   ScratchFolder scratch;
   write_file(scratch / "crawl.txt", "A\n");

@@ -29,7 +29,10 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
 
 std::string read_text(const std::string& path) {
   const std::vector<std::uint8_t> bytes = read_bytes(path);
-  return std::string(bytes.begin(), bytes.end());
+  std::string text(bytes.begin(), bytes.end());
+  // Some editors open UTF-8 files with a byte order mark; it is no character of the text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
