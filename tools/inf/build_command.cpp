@@ -1,4 +1,4 @@
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 
 #include "blank_glyphs.h"
@@ -42,7 +42,7 @@ int run_build(const BuildOptions& options) {
                                         ? parse_message(sources.message, "--message")
                                         : read_message_file(sources.message_file);
   image.message_length = static_cast<Byte>(message.size());
-  std::memcpy(image.message_bytes.data(), message.data(), message.size());
+  std::copy(message.begin(), message.end(), image.message_bytes.begin());
   image.records = read_crawl_text(sources.text, sources.align);
   for (const std::string& warning : blank_glyph_warnings(image)) {
     std::cerr << options.output << ": warning: " << warning << "\n";

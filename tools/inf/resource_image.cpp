@@ -1,5 +1,6 @@
 #include "resource_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -42,7 +43,7 @@ std::vector<std::uint8_t> serialize_resource(const ResourceImage& image) {
     std::memcpy(bytes.data() + at, record.data(), text_record_bytes);
     at += text_record_bytes;
   }
-  std::memcpy(bytes.data() + at, image.trailing.data(), image.trailing.size());
+  std::copy(image.trailing.begin(), image.trailing.end(), bytes.begin() + static_cast<long>(at));
   return bytes;
 }
 
