@@ -4,11 +4,21 @@
 #include <unistd.h>
 
 #include "png_image.h"
+#include "resource_file.h"
 #include "run_quor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A test folder holding a playable Quor.inf of one text line.
+fs::path demo_folder(const std::string& name) {
+  const auto dir = test_folder(name);
+  quor::test::ResourceFile file;
+  file.add_line("Quor");
+  file.write(dir / "Quor.inf");
+  return dir;
+}
 
 std::string bytes_of(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -16,7 +26,7 @@ std::string bytes_of(const fs::path& file) {
 }
 
 TEST(RecordTest, WritesOnePalettedPngPerFrame) {
-  const auto dir = test_folder("frames");
+  const auto dir = demo_folder("frames");
   ASSERT_EQ(run_quor(dir, "--record out --frames 3").exit_code, 0);
   for (const char* name : {"frame-00001.png", "frame-00002.png", "frame-00003.png"}) {
     const PngImage image = read_png(dir / "out" / name);
@@ -32,7 +42,7 @@ TEST(RecordTest, WritesOnePalettedPngPerFrame) {
 }
 
 TEST(RecordTest, EveryRefreshAndFromNumberTheirFiles) {
-  const auto dir = test_folder("refresh");
+  const auto dir = demo_folder("refresh");
   ASSERT_EQ(run_quor(dir, "--record all --frames 4 --every-refresh").exit_code, 0);
   ASSERT_EQ(run_quor(dir, "--record late --frames 4 --from 3").exit_code, 0);
   std::vector<std::string> all, late;
@@ -48,7 +58,7 @@ TEST(RecordTest, EveryRefreshAndFromNumberTheirFiles) {
 }
 
 TEST(RecordTest, TwoRunsWriteIdenticalFiles) {
-  const auto dir = test_folder("twice");
+  const auto dir = demo_folder("twice");
   ASSERT_EQ(run_quor(dir, "--record a --frames 5").exit_code, 0);
   ASSERT_EQ(run_quor(dir, "--record b --frames 5").exit_code, 0);
   for (int i = 1; i <= 5; ++i) {

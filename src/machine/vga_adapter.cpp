@@ -19,23 +19,6 @@ Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
 
 }  // namespace
 
-Byte VgaAdapter::cpu_read(Word offset) const {
-  if (chain4()) return plane(offset & 3)[offset & 0xFFFC];
-  return plane(graphics(reg::gc_read_map_select) & 3)[offset];
-}
-
-void VgaAdapter::cpu_write(Word offset, Byte value) {
-  const Byte mask = sequencer(reg::seq_map_mask);
-  if (chain4()) {
-    const int p = offset & 3;
-    if (mask & (1 << p)) plane(p)[offset & 0xFFFC] = value;
-    return;
-  }
-  for (int p = 0; p < 4; ++p) {
-    if (mask & (1 << p)) plane(p)[offset] = value;
-  }
-}
-
 void VgaAdapter::port_write(Word port, Byte value) {
   switch (port) {
     case port::attribute:
