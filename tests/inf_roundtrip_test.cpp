@@ -213,7 +213,7 @@ bool shows_a_colour_in(const PngImage& picture, int least, int most) {
                      [&](unsigned char c) { return c >= least && c <= most; });
 }
 
-TEST(InfDump, DISABLED_ForeignFileAndItsRebuildPlayTheSamePictures) {
+TEST(InfDump, ForeignFileAndItsRebuildPlayTheSamePictures) {
   ScratchFolder scratch;
   ASSERT_EQ(build_default(scratch / "sound.inf", scratch).exit_code, 0);
   const auto original = foreign_file(read_file_bytes(scratch / "sound.inf"));
