@@ -66,13 +66,15 @@ TEST(InfCheck, RejectsFilesWithoutTheFixedPartOrARecord) {
     long size;
     const char* why;
   };
-  for (const Case& c : {Case{0, "shorter than the fixed part"},
-                        Case{text_offset - 1, "shorter than the fixed part"},
-                        Case{text_offset, "no complete text record"},
-                        Case{text_offset + text_record_bytes - 1, "no complete text record"}}) {
+  for (const Case& c :
+       {Case{0, "shorter than the fixed part"},
+        Case{text_offset - 1, "shorter than the fixed part"},
+        Case{text_offset, "no complete text record"},
+        Case{text_offset + text_record_bytes - 1, "no complete text record"},
+        Case{text_offset + text_record_bytes * 8185, "more than 8184 text records"}}) {
     ScratchFolder scratch;
     auto bytes = default_file(scratch);
-    bytes.resize(static_cast<std::size_t>(c.size));
+    bytes.resize(static_cast<std::size_t>(c.size), ' ');
     write_file(scratch / "a.inf", bytes);
     const ToolRun run = run_inf({"check", (scratch / "a.inf").string()}, scratch);
     EXPECT_EQ(run.exit_code, 1) << c.size;

@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"crawl_line_of_41", "crawl.txt", "x\n" + std::string(41, 'L') + "\n", 2, 41,
                  "at most 40"},
         BadInput{"empty_crawl", "crawl.txt", "", 0, 0, "no line"},
+        BadInput{"crawl_of_8185_lines", "crawl.txt", std::string(8185, '\n'), 8185, 1,
+                 "at most 8184 lines"},
         BadInput{"message_of_256", "message.txt",
                  std::string(200, 'm') + "\n" + std::string(60, 'n') + "\n", 2, 55, "at most 255"},
         BadInput{"empty_message", "message.txt", "\n", 0, 0, "empty"},

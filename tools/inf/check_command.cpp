@@ -3,6 +3,7 @@
 #include "blank_glyphs.h"
 #include "commands.h"
 #include "resources/plane_rules.h"
+#include "resources/resource_check.h"
 #include "source_file.h"
 
 namespace quor::inf {
@@ -32,6 +33,10 @@ int run_check(const std::string& file) {
             << counted(image.records.size(), "text record") << " of " << text_record_bytes << ", "
             << counted(image.trailing.size(), "trailing byte") << " (ignored)\n";
   if (image.records.empty()) return not_sound(file, "no complete text record; the crawl needs one");
+  if (std::ssize(image.records) > max_text_lines) {
+    return not_sound(file, "more than " + std::to_string(max_text_lines) +
+                               " text records, more than the crawl can show");
+  }
   std::cout << file << ": a message of " << counted(image.message_length, "character") << "\n";
   if (const auto fault = first_plane_fault(*image.plane)) {
     return not_sound(

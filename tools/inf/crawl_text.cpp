@@ -2,6 +2,7 @@
 
 #include "cp437_text.h"
 #include "input_error.h"
+#include "resources/resource_check.h"
 #include "source_file.h"
 
 namespace quor::inf {
@@ -16,6 +17,10 @@ constexpr Byte space = 32;
 std::vector<String40> read_crawl_text(const std::string& path, Align align) {
   const std::vector<std::string> lines = split_lines(read_text(path));
   if (lines.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
+  if (std::ssize(lines) > max_text_lines) {
+    throw InputError(path, static_cast<int>(max_text_lines) + 1, 1,
+                     "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
+  }
   std::vector<String40> records;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int line = static_cast<int>(n) + 1;
