@@ -63,16 +63,16 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
   try {
     app.parse(argc, argv);
+    if (!video_size.empty() && recording_kind(*o.record) != RecordingKind::video) {
+      throw CLI::ValidationError("--video-size",
+                                 "only a .mp4, .webm or .mkv recording has a video size");
+    }
   } catch (const CLI::CallForHelp& e) {
     std::exit(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
     std::exit(app.exit(e));
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    std::exit(2);
-  }
-  if (!video_size.empty() && recording_kind(*o.record) != RecordingKind::video) {
-    std::fprintf(stderr, "--video-size: only a .mp4, .webm or .mkv recording has a video size\n");
     std::exit(2);
   }
   if (!video_size.empty()) {
