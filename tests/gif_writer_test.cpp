@@ -9,8 +9,11 @@
 #include <numeric>
 #include <random>
 
+#include "demo_fixture.h"
 #include "gif_decoder.h"
-#include "quor_run.h"
+#include "png_image.h"
+#include "resource_file.h"
+#include "run_quor.h"
 
 namespace quor {
 namespace {
@@ -18,6 +21,7 @@ namespace {
 using test::decode_gif;
 using test::DecodedGif;
 using test::ScratchFolder;
+using test::write_busy_demo;
 
 constexpr int w = pc::screen_width;
 constexpr int h = pc::screen_height;
@@ -133,6 +137,16 @@ std::vector<pc::Refresh> noise() {
   return pictures;
 }
 
+std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
+  const PngImage image = read_png(file);
+  std::vector<std::uint32_t> colours;
+  for (const unsigned char entry : image.indices) {
+    const auto& c = image.palette.at(entry);
+    colours.push_back(static_cast<std::uint32_t>(c[0]) << 16 | c[1] << 8 | c[2]);
+  }
+  return colours;
+}
+
 DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
                       bool every_refresh = false) {
   host::GifWriter writer(file, host::picture_timing(every_refresh));
@@ -151,7 +165,7 @@ class GifScenarios : public testing::TestWithParam<Scenario> {};
 TEST_P(GifScenarios, PlayerShowsEveryPictureExactly) {
   ScratchFolder folder;
   const std::vector<pc::Refresh> pictures = GetParam().pictures();
-  const DecodedGif gif = record_gif(pictures, folder / "run.gif");
+  const DecodedGif gif = record_gif(pictures, folder.path() / "run.gif");
   EXPECT_EQ(gif.width, w);
   EXPECT_EQ(gif.height, h);
   EXPECT_TRUE(gif.loops_forever);
@@ -190,27 +204,27 @@ TEST(GifWriter, ImagesCoverOnlyWhatChangedColour) {
   ScratchFolder folder;
   // The band keeps its entries but its rows in 65..96 change colour; its last row (97) and the
   // square beside it stay.
-  const DecodedGif cycling = record_gif(colour_cycling(), folder / "cycling.gif");
+  const DecodedGif cycling = record_gif(colour_cycling(), folder.path() / "cycling.gif");
   ASSERT_EQ(cycling.images.size(), 6u);
   for (std::size_t i = 1; i < cycling.images.size(); ++i) {
     expect_image_area(cycling.images[i], {band_left, band_top, band_width, band_height - 1});
   }
   // The square's old and new places.
-  const DecodedGif square = record_gif(moving_square(), folder / "square.gif");
+  const DecodedGif square = record_gif(moving_square(), folder.path() / "square.gif");
   ASSERT_EQ(square.images.size(), 5u);
   for (int f = 1; f < 5; ++f) {
     expect_image_area(square.images[static_cast<std::size_t>(f)],
                       {40 + 3 * (f - 1), 60 + 2 * (f - 1), 13, 12});
   }
   // Nothing a viewer would see changed: one pixel, since an image cannot be empty.
-  const DecodedGif same = record_gif(same_colour_other_entry(), folder / "same.gif");
+  const DecodedGif same = record_gif(same_colour_other_entry(), folder.path() / "same.gif");
   ASSERT_EQ(same.images.size(), 2u);
   expect_image_area(same.images[1], {0, 0, 1, 1});
 }
 
 TEST(GifWriter, ColoursMissingFromTheGlobalTableComeWithTheImage) {
   ScratchFolder folder;
-  const DecodedGif gif = record_gif(new_colours(), folder / "new.gif");
+  const DecodedGif gif = record_gif(new_colours(), folder.path() / "new.gif");
   ASSERT_EQ(gif.images.size(), 2u);
   EXPECT_TRUE(gif.images[1].own_table);
 }
@@ -224,7 +238,8 @@ TEST(GifWriter, DelaysAddUpToTheVgaTimeWithoutDrift) {
   for (const Case c : {Case{false, 2, 2, 3}, Case{true, 1, 1, 2}}) {
     ScratchFolder folder;
     const int count = 700;
-    const DecodedGif gif = record_gif(unchanged(count), folder / "still.gif", c.every_refresh);
+    const DecodedGif gif =
+        record_gif(unchanged(count), folder.path() / "still.gif", c.every_refresh);
     ASSERT_EQ(gif.delays.size(), static_cast<std::size_t>(count));
     // A refresh lasts 449 lines of 800 dots of the 25.175 MHz clock.
     const double exact = count * c.refreshes_per_picture * 800.0 * 449.0 / 25'175'000.0 * 100.0;
@@ -241,7 +256,7 @@ TEST(GifWriter, DelaysAddUpToTheVgaTimeWithoutDrift) {
 
 TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {
   ScratchFolder folder;
-  const std::filesystem::path file = folder / "missing-folder" / "run.gif";
+  const std::filesystem::path file = folder.path() / "missing-folder" / "run.gif";
   try {
     host::GifWriter writer(file, host::picture_timing(false));
     FAIL() << "no error";
@@ -253,7 +268,7 @@ TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {
 TEST(GifWriter, AbandonedRecordingLeavesNoFile) {
   ScratchFolder folder;
   {
-    host::GifWriter writer(folder / "run.gif", host::picture_timing(false));
+    host::GifWriter writer(folder.path() / "run.gif", host::picture_timing(false));
     for (const pc::Refresh& p : moving_square()) writer.write(p, 1);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -268,22 +283,23 @@ TEST(GifRecording, EqualsThePngPicturesOfTheSameRun) {
   for (const Case c : {Case{"", "frame"}, Case{"--every-refresh", "refresh"}}) {
     SCOPED_TRACE(c.mode);
     ScratchFolder folder;
+    write_busy_demo(folder.path() / "Quor.inf");
     const std::string range = std::string(c.mode) + " --frames 40 --from 3";
-    ASSERT_EQ(test::run_quor(folder, "--record pictures " + range).exit_code, 0);
-    const test::RunResult gif_run = test::run_quor(folder, "--record run.gif " + range);
-    ASSERT_EQ(gif_run.exit_code, 0) << gif_run.error_output;
-    EXPECT_EQ(gif_run.error_output, "") << "no progress line when stderr is not a terminal";
+    ASSERT_EQ(run_quor(folder.path(), "--record pictures " + range).exit_code, 0);
+    const RunResult gif_run = run_quor(folder.path(), "--record run.gif " + range);
+    ASSERT_EQ(gif_run.exit_code, 0) << gif_run.err;
+    EXPECT_EQ(gif_run.err, "") << "no progress line when stderr is not a terminal";
 
     std::vector<std::filesystem::path> pngs;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "pictures")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "pictures")) {
       pngs.push_back(entry.path());
     }
     std::sort(pngs.begin(), pngs.end());
     ASSERT_FALSE(pngs.empty());
-    const DecodedGif gif = decode_gif(folder / "run.gif");
+    const DecodedGif gif = decode_gif(folder.path() / "run.gif");
     ASSERT_EQ(gif.frames.size(), pngs.size());
     for (std::size_t i = 0; i < pngs.size(); ++i) {
-      EXPECT_EQ(gif.frames[i], test::png_colours(pngs[i])) << pngs[i];
+      EXPECT_EQ(gif.frames[i], png_colours(pngs[i])) << pngs[i];
     }
     const int refreshes_per_picture = std::string(c.prefix) == "frame" ? 2 : 1;
     const double run_centiseconds = static_cast<double>(pngs.size()) * refreshes_per_picture *
@@ -295,15 +311,15 @@ TEST(GifRecording, EqualsThePngPicturesOfTheSameRun) {
 
 TEST(GifRecording, FailingHalfwaySaysSoAndKeepsNoFile) {
   ScratchFolder folder;
+  write_busy_demo(folder.path() / "Quor.inf");
   // A file size limit of 16 KiB, its signal ignored: writes past it fail as on a full disk.
-  const test::RunResult run =
-      test::run_quor(folder, "--record run.gif --frames 4000", "trap '' XFSZ; ulimit -f 32;");
+  const RunResult run =
+      run_quor(folder.path(), "--record run.gif --frames 4000", "trap '' XFSZ; ulimit -f 32;");
   EXPECT_NE(run.exit_code, 0);
-  EXPECT_NE(run.error_output.find("run.gif"), std::string::npos) << run.error_output;
-  EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1)
-      << run.error_output;
-  EXPECT_FALSE(std::filesystem::exists(folder / "run.gif"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "run.gif.part"));
+  EXPECT_NE(run.err.find("run.gif"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.gif"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.gif.part"));
 }
 
 }  // namespace

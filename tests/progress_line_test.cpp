@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "quor_run.h"
+#include "demo_fixture.h"
+#include "resource_file.h"
+#include "run_quor.h"
 
 namespace quor {
 namespace {
@@ -68,11 +70,12 @@ TEST(ProgressLine, LineLeftOpenIsEndedSoAnErrorStartsOnItsOwn) {
 TEST(ProgressRecording, ShownOnATerminalUnlessQuiet) {
   for (const bool quiet : {false, true}) {
     test::ScratchFolder folder;
+    test::write_busy_demo(folder.path() / "Quor.inf");
     const std::string command = std::string("'") + QUOR_BINARY + "' --record run.gif --frames 200" +
                                 (quiet ? " --quiet" : "");
-    const test::RunResult run =
-        test::run_quor(folder, "", "script -qec \"" + command + "\" /dev/null > out.txt; true ");
-    std::ifstream in(folder / "out.txt");
+    const RunResult run =
+        run_quor(folder.path(), "", "script -qec \"" + command + "\" /dev/null > out.txt; true ");
+    std::ifstream in(folder.path() / "out.txt");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().find("frame 200 of 200") != std::string::npos, !quiet) << text.str();

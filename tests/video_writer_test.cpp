@@ -8,12 +8,13 @@
 #include <fstream>
 #include <map>
 
-#include "quor_run.h"
+#include "demo_fixture.h"
+#include "resource_file.h"
+#include "run_quor.h"
 
 namespace quor {
 namespace {
 
-using test::run_quor;
 using test::ScratchFolder;
 
 // ffprobe's key=value lines about the video stream and the file.
@@ -36,6 +37,14 @@ std::map<std::string, std::string> probe(const std::filesystem::path& file) {
   return facts;
 }
 
+std::vector<std::string> files_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
 TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheVideoSize) {
   struct Case {
     const char* file;
@@ -49,11 +58,12 @@ TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheVideoSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ScratchFolder folder;
-    const test::RunResult run =
-        run_quor(folder, std::string("--record ") + c.file + " --frames 70 " + c.size_option);
-    ASSERT_EQ(run.exit_code, 0) << run.error_output;
-    EXPECT_EQ(run.error_output, "");
-    const auto facts = probe(folder / c.file);
+    test::write_busy_demo(folder.path() / "Quor.inf");
+    const RunResult run = run_quor(
+        folder.path(), std::string("--record ") + c.file + " --frames 70 " + c.size_option);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto facts = probe(folder.path() / c.file);
     EXPECT_EQ(facts.at("codec_name"), c.codec);
     EXPECT_EQ(facts.at("pix_fmt"), "yuv420p");
     EXPECT_EQ(std::stoi(facts.at("width")), c.width);
@@ -62,15 +72,16 @@ TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheVideoSize) {
     // 70 frames of two refreshes of 800 x 449 dots at 25.175 MHz: 1.9975 s.
     const double seconds = 70 * 2 * 800.0 * 449.0 / 25'175'000.0;
     EXPECT_NEAR(std::stod(facts.at("duration")), seconds, 0.002);
-    EXPECT_FALSE(std::filesystem::exists(folder / (std::string(c.file) + ".part")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / (std::string(c.file) + ".part")));
   }
 }
 
 TEST(VideoRecording, EveryRefreshGoesAtTheRefreshRate) {
   ScratchFolder folder;
-  const test::RunResult run = run_quor(folder, "--record run.mp4 --frames 20 --every-refresh");
-  ASSERT_EQ(run.exit_code, 0) << run.error_output;
-  const auto facts = probe(folder / "run.mp4");
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  const RunResult run = run_quor(folder.path(), "--record run.mp4 --frames 20 --every-refresh");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto facts = probe(folder.path() / "run.mp4");
   const long frames = std::stol(facts.at("nb_read_frames"));
   EXPECT_GE(frames, 20);
   EXPECT_NEAR(std::stod(facts.at("duration")), frames * 800.0 * 449.0 / 25'175'000.0, 0.002);
@@ -78,58 +89,62 @@ TEST(VideoRecording, EveryRefreshGoesAtTheRefreshRate) {
 
 TEST(VideoRecording, WithoutFfmpegOnPathOneLineAndNothingWritten) {
   ScratchFolder folder;
-  const test::RunResult run = run_quor(folder, "--record run.mp4 --frames 70", "PATH=/nonexistent");
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  const RunResult run =
+      run_quor(folder.path(), "--record run.mp4 --frames 70", "PATH=/nonexistent");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.error_output.find("ffmpeg"), std::string::npos) << run.error_output;
-  EXPECT_NE(run.error_output.find("PATH"), std::string::npos) << run.error_output;
-  EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1)
-      << run.error_output;
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_NE(run.err.find("ffmpeg"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("PATH"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(files_in(folder.path()), std::vector<std::string>{"Quor.inf"});
 }
 
 TEST(VideoRecording, UnwritablePathNamesIt) {
   ScratchFolder folder;
-  const test::RunResult run = run_quor(folder, "--record missing/run.webm --frames 70");
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  const RunResult run = run_quor(folder.path(), "--record missing/run.webm --frames 70");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.error_output.find("missing/run.webm"), std::string::npos) << run.error_output;
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_NE(run.err.find("missing/run.webm"), std::string::npos) << run.err;
+  EXPECT_EQ(files_in(folder.path()), std::vector<std::string>{"Quor.inf"});
 }
 
 TEST(VideoRecording, FfmpegDyingHalfwayIsReportedAndLeavesNoVideo) {
   ScratchFolder folder;
+  test::write_busy_demo(folder.path() / "Quor.inf");
   // An ffmpeg that takes a few pictures, complains and quits: quor's next write meets a
   // closed pipe.
-  const std::filesystem::path bin = folder / "bin";
+  const std::filesystem::path bin = folder.path() / "bin";
   std::filesystem::create_directory(bin);
   {
     std::ofstream fake(bin / "ffmpeg");
     fake << "#!/bin/sh\nhead -c 500000 >/dev/null\necho 'disk on fire' >&2\nexit 3\n";
   }
   std::filesystem::permissions(bin / "ffmpeg", std::filesystem::perms::owner_all);
-  const test::RunResult run = run_quor(folder, "--record run.mp4 --frames 200",
-                                       "PATH='" + bin.string() + "':/usr/bin:/bin");
+  const RunResult run = run_quor(folder.path(), "--record run.mp4 --frames 200",
+                                 "PATH='" + bin.string() + "':/usr/bin:/bin");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.error_output.find("exit code 3"), std::string::npos) << run.error_output;
-  EXPECT_NE(run.error_output.find("disk on fire"), std::string::npos) << run.error_output;
-  EXPECT_FALSE(std::filesystem::exists(folder / "run.mp4"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "run.mp4.part"));
+  EXPECT_NE(run.err.find("exit code 3"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("disk on fire"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.mp4"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.mp4.part"));
 }
 
 TEST(FindProgram, LooksThroughTheFoldersOfPath) {
   ScratchFolder folder;
-  for (const char* name : {"a", "b"}) std::filesystem::create_directory(folder / name);
+  for (const char* name : {"a", "b"}) std::filesystem::create_directory(folder.path() / name);
   {
-    std::ofstream program(folder / "b" / "tool");
-    std::ofstream not_executable(folder / "a" / "tool");
+    std::ofstream program(folder.path() / "b" / "tool");
+    std::ofstream not_executable(folder.path() / "a" / "tool");
   }
-  std::filesystem::permissions(folder / "b" / "tool", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder.path() / "b" / "tool", std::filesystem::perms::owner_all);
   const std::string saved = std::getenv("PATH");
-  setenv("PATH", ((folder / "a").string() + ":" + (folder / "b").string()).c_str(), 1);
+  setenv("PATH", ((folder.path() / "a").string() + ":" + (folder.path() / "b").string()).c_str(),
+         1);
   const auto tool = host::find_program("tool");
   const auto absent = host::find_program("absent");
   setenv("PATH", saved.c_str(), 1);
   ASSERT_TRUE(tool);
-  EXPECT_EQ(*tool, folder / "b" / "tool");
+  EXPECT_EQ(*tool, folder.path() / "b" / "tool");
   EXPECT_FALSE(absent);
 }
 
