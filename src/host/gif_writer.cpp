@@ -83,14 +83,59 @@ namespace {
 
 enum class Table { global, own };
 
-// The area's pixels in the chosen table, unchanged pixels transparent if asked; nothing when
-// the table cannot hold the colours the area needs.
+// What becomes of the pixels inside the area whose colour did not change.
+enum class Unchanged {
+  written,                   // as they are
+  transparent_in_stretches,  // transparent where a stretch of them spans several colours
+};
+
+// Which pixels of the area are written transparent.
+std::vector<bool> transparent_pixels(const Area& area, const pc::Refresh& picture,
+                                     const std::array<Rgb, 256>& colours,
+                                     const std::vector<Rgb>& canvas, Unchanged unchanged) {
+  const std::size_t count = static_cast<std::size_t>(area.width * area.height);
+  std::vector<bool> transparent(count, false);
+  if (unchanged == Unchanged::written) return transparent;
+  // unchanged_ahead[i]: how many pixels from i on, in the order LZW sees them, are unchanged.
+  std::vector<int> unchanged_ahead(count + 1, 0);
+  std::vector<Rgb> shown(count);
+  for (std::size_t i = count; i-- > 0;) {
+    const int p = (area.top + static_cast<int>(i) / area.width) * width + area.left +
+                  static_cast<int>(i) % area.width;
+    shown[i] = colours[picture.pixels[static_cast<std::size_t>(p)]];
+    const bool same = shown[i] == canvas[static_cast<std::size_t>(p)];
+    unchanged_ahead[i] = same ? unchanged_ahead[i + 1] + 1 : 0;
+  }
+  // A stretch of unchanged pixels in one colour stays: it may join pixels of that colour on
+  // either side into one run, which LZW likes. A stretch over several colours becomes one
+  // transparent run.
+  for (std::size_t i = 0; i < count;) {
+    if (unchanged_ahead[i] == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = i + static_cast<std::size_t>(unchanged_ahead[i]);
+    bool one_colour = true;
+    for (std::size_t k = i + 1; k < end && one_colour; ++k) one_colour = shown[k] == shown[i];
+    if (!one_colour) {
+      std::fill(transparent.begin() + static_cast<std::ptrdiff_t>(i),
+                transparent.begin() + static_cast<std::ptrdiff_t>(end), true);
+    }
+    i = end;
+  }
+  return transparent;
+}
+
+// The area's pixels in the chosen table; nothing when the table cannot hold the colours the
+// area needs.
 template <class Encoding>
 std::optional<Encoding> encode_area(const Area& area, const pc::Refresh& picture,
                                     const std::array<Rgb, 256>& colours,
                                     const std::vector<Rgb>& canvas, Table table,
                                     const std::unordered_map<Rgb, int>& global_index,
-                                    bool transparent_unchanged) {
+                                    Unchanged unchanged) {
+  const std::vector<bool> transparent =
+      transparent_pixels(area, picture, colours, canvas, unchanged);
   // The table index of each DAC entry, looked up once per picture: -1 unknown yet.
   std::array<int, 256> index_of_entry;
   index_of_entry.fill(-1);
@@ -102,16 +147,14 @@ std::optional<Encoding> encode_area(const Area& area, const pc::Refresh& picture
   Encoding e;
   e.area = area;
   e.pixels.resize(static_cast<std::size_t>(area.width * area.height));
-  GifPixelType* out = e.pixels.data();
+  std::size_t i = 0;
   for (int y = area.top; y < area.top + area.height; ++y) {
-    for (int x = area.left; x < area.left + area.width; ++x) {
-      const int p = y * width + x;
-      const Byte entry = picture.pixels[static_cast<std::size_t>(p)];
-      if (transparent_unchanged && colours[entry] == canvas[static_cast<std::size_t>(p)]) {
+    for (int x = area.left; x < area.left + area.width; ++x, ++i) {
+      if (transparent[i]) {
         any_transparent = true;
-        *out++ = 0;
         continue;
       }
+      const Byte entry = picture.pixels[static_cast<std::size_t>(y * width + x)];
       int& index = index_of_entry[entry];
       if (index < 0) {
         if (table == Table::global) {
@@ -126,7 +169,7 @@ std::optional<Encoding> encode_area(const Area& area, const pc::Refresh& picture
         }
       }
       used[static_cast<std::size_t>(index)] = true;
-      *out++ = static_cast<GifPixelType>(index);
+      e.pixels[i] = static_cast<GifPixelType>(index);
     }
   }
   if (any_transparent) {
@@ -134,20 +177,13 @@ std::optional<Encoding> encode_area(const Area& area, const pc::Refresh& picture
       e.transparent = static_cast<int>(own_colours.size());
       own_colours.push_back(0);
     } else {
-      for (int i = 255; i >= 0 && e.transparent < 0; --i) {
-        if (!used[static_cast<std::size_t>(i)]) e.transparent = i;
+      for (int t = 255; t >= 0 && e.transparent < 0; --t) {
+        if (!used[static_cast<std::size_t>(t)]) e.transparent = t;
       }
     }
     if (e.transparent < 0 || e.transparent > 255) return std::nullopt;
-    out = e.pixels.data();
-    for (int y = area.top; y < area.top + area.height; ++y) {
-      for (int x = area.left; x < area.left + area.width; ++x, ++out) {
-        const int p = y * width + x;
-        if (colours[picture.pixels[static_cast<std::size_t>(p)]] ==
-            canvas[static_cast<std::size_t>(p)]) {
-          *out = static_cast<GifPixelType>(e.transparent);
-        }
-      }
+    for (std::size_t k = 0; k < transparent.size(); ++k) {
+      if (transparent[k]) e.pixels[k] = static_cast<GifPixelType>(e.transparent);
     }
   }
   if (table == Table::own) e.own_table = colour_map(own_colours);
@@ -224,10 +260,11 @@ void GifWriter::write(const pc::Refresh& picture, long) {
   const Area area = changed_area(picture, colours, canvas_);
   std::optional<Encoding> best;
   std::vector<GifByteType> best_bytes;
+  // The global table when it holds the colours needed, else one of the image's own.
   for (const Table table : {Table::global, Table::own}) {
-    for (const bool transparent_unchanged : {false, true}) {
-      std::optional<Encoding> e = encode_area<Encoding>(area, picture, colours, canvas_, table,
-                                                        global_index_, transparent_unchanged);
+    for (const Unchanged unchanged : {Unchanged::written, Unchanged::transparent_in_stretches}) {
+      std::optional<Encoding> e =
+          encode_area<Encoding>(area, picture, colours, canvas_, table, global_index_, unchanged);
       if (!e) continue;
       std::vector<GifByteType> bytes = encode(*e);
       if (!best || bytes.size() < best_bytes.size()) {
@@ -235,6 +272,7 @@ void GifWriter::write(const pc::Refresh& picture, long) {
         best_bytes = std::move(bytes);
       }
     }
+    if (best) break;
   }
 
   ++pictures_;

@@ -1,9 +1,11 @@
 #pragma once
 // Recording to one animated GIF that loops forever: one image per picture, in the DAC's exact
 // colours, with centisecond delays that add up to the VGA's time without drift. Each image
-// holds only the rectangle whose colours changed since the picture before; within it, the
-// smallest of a few exact encodings is kept (the global or an image's own colour table,
-// unchanged pixels transparent or written as they are).
+// holds only the rectangle whose colours changed since the picture before (a pixel changes
+// when its entry or that entry's DAC colour does); within it, the smaller of two exact
+// encodings is kept: unchanged pixels written as they are, or transparent where a stretch of
+// them spans several colours. The global colour table is the first picture's DAC; an image
+// that needs a colour it lacks brings a table of its own.
 
 #include <gif_lib.h>
 
