@@ -129,6 +129,18 @@ TEST(VideoRecording, FfmpegDyingHalfwayIsReportedAndLeavesNoVideo) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.mp4.part"));
 }
 
+TEST(VideoRecording, NothingToRecordIsAnErrorNotAnEmptyVideo) {
+  ScratchFolder folder;
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  for (const char* file : {"run.mp4", "run.gif"}) {
+    const RunResult run =
+        run_quor(folder.path(), std::string("--record ") + file + " --from 50 --frames 10");
+    EXPECT_EQ(run.exit_code, 1) << file;
+    EXPECT_NE(run.err.find("no picture"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(files_in(folder.path()), std::vector<std::string>{"Quor.inf"});
+}
+
 TEST(FindProgram, LooksThroughTheFoldersOfPath) {
   ScratchFolder folder;
   for (const char* name : {"a", "b"}) std::filesystem::create_directory(folder.path() / name);

@@ -171,12 +171,14 @@ void VideoWriter::write(const pc::Refresh& picture, long) {
     }
     done += static_cast<std::size_t>(n);
   }
+  ++pictures_;
 }
 
 void VideoWriter::finish() {
   close(pipe_);
   pipe_ = -1;
   wait_for_ffmpeg();
+  if (pictures_ == 0) throw std::runtime_error(file_.target().string() + ": no picture to record");
   file_.commit();
 }
 

@@ -50,6 +50,7 @@ class VideoWriter final : public PictureSink {
   };
   std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;  // shown only when ffmpeg fails
   std::vector<unsigned char> rgb_;
+  long pictures_ = 0;
   void (*previous_sigpipe_)(int) = SIG_ERR;
 };
 
