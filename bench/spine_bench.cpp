@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "driver/quor.h"
-#include "machine/bios.h"
 #include "machine/machine.h"
+#include "video/vga13asm.h"
 
 namespace {
 
@@ -40,17 +40,15 @@ void BM_DemoFrames(benchmark::State& state) {
     quor_main();
     benchmark::DoNotOptimize(counter.refreshes);
   }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(frames * state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames * state.iterations()),
+                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeRefresh(benchmark::State& state) {
   pc::Machine m;
   pc::install(m);
-  pc::Registers mode13h;
-  mode13h.ax = 0x13;
-  pc::intr(0x10, mode13h);
+  init13h_a(512);  // the demo's unchained mode, 128 bytes per row
   pc::Refresh picture;
   for (auto _ : state) {
     m.vga().compose(picture);
