@@ -133,14 +133,22 @@ describe('the demo in the page', () => {
   });
 });
 
+// The default file with plane row 0 reaching far to the right at column 5.
+function with_plane_outside_its_rules() {
+  const bytes = fs.readFileSync(path.join(site, 'Quor.inf'));
+  bytes.writeUInt16LE(60000, 4 + 2 * 5);
+  return bytes;
+}
+
 describe('a resource file the demo cannot use', () => {
   const cases = [
     ['missing', null],
     ['too short', Buffer.alloc(1000)],
+    ['with a plane outside its rules', with_plane_outside_its_rules()],
   ];
   for (const [name, resource_file] of cases) {
     test(`${name}: the page says what the native program says`, async () => {
-      const folder = site_with(name.replace(' ', '-'), resource_file);
+      const folder = site_with(name.replaceAll(' ', '-'), resource_file);
       const native = run_native(quor, folder);
       assert.notEqual(native.code, 0);
       const page = await open_page(folder);
