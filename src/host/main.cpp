@@ -5,15 +5,14 @@
 
 #include "host/options.h"
 #include "host/record_run.h"
+#include "host/window_run.h"
 
 int main(int argc, char** argv) {
   const quor::host::Options options = quor::host::parse_command_line(argc, argv);
   const std::string resource_file = "Quor.inf";
   try {
     if (options.record) return quor::host::record(options, resource_file);
-    std::fprintf(stderr,
-                 "quor: this build has no window yet; use --record DIR to write pictures\n");
-    return 1;
+    return quor::host::play_in_window(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor: %s\n", e.what());
     return 1;
