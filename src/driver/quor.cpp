@@ -2,27 +2,43 @@
 
 #include "core/page.h"
 #include "driver/crt.h"
+#include "effects/palette.h"
+#include "effects/sinus.h"
+#include "effects/starfield.h"
+#include "effects/starwars.h"
+#include "resources/loadvar.h"
 #include "video/vga13asm.h"
 
 namespace quor {
 
 void Haupt() {
+  // Before the mode set, so the run's first random numbers place the stars.
+  InitStarfield();
   init13h_a(512);
+  initpal();
+  Clrscreen_a();
   Word ypos = 0;
   vy = 0;
   setview_a(0, 200);
   Word yb = 0;
   Chain4off_a();
   do {
+    Starwars(ypos, yb);
+    PutStar_A(&star[1], vy, starmax);
+    RechnenStarfield();
+    sinus.Rechnen();
+    sinus.Zeigen(5);
+    ColorCycle(65, 32);
     setview_a(0, vy);
     vy = vy == 200 ? 0 : 200;
+    FillRectangle_A(0, vy, 80, 200, 0);
   } while (!KeyPressed());
-  (void)ypos;
-  (void)yb;
   Textmode_A();
+  sinus.done();
 }
 
 int quor_main() {
+  loadvar([](const String255& message) { sinus.init(message); });
   Haupt();
   return 0;
 }

@@ -6,10 +6,15 @@
 #include "host/options.h"
 #include "host/record_run.h"
 #include "host/window_run.h"
+#include "resources/resource_check.h"
 
 int main(int argc, char** argv) {
   const quor::host::Options options = quor::host::parse_command_line(argc, argv);
   const std::string resource_file = "Quor.inf";
+  if (const auto fault = quor::resource_file_fault(resource_file)) {
+    std::fprintf(stderr, "%s: %s\n", resource_file.c_str(), fault->c_str());
+    return 1;
+  }
   try {
     if (options.record) return quor::host::record(options, resource_file);
     return quor::host::play_in_window(options);

@@ -5,22 +5,18 @@
 namespace quor::pc {
 
 namespace {
-Machine* current = nullptr;
 constexpr Word blank_text_cell = 0x0720;  // a space, light grey on black
 }  // namespace
-
-void install(Machine& machine) {
-  current = &machine;
-}
-Machine& installed() {
-  return *current;
-}
 
 Machine::Machine(std::unique_ptr<TimeSource> time) : clock_(std::move(time), *this) {
   text_cells_.fill(blank_text_cell);
   vga_.load_text_mode_registers();
   vga_.dac() = default_256_colour_palette();
   load_text_palette(vga_.dac());
+}
+
+void Machine::append_to_trace(BusAccess::Kind kind, int width, Word address, Word value) {
+  trace_->push_back({kind, width, address, value});
 }
 
 void Machine::port_out(Word port, Byte value) {
@@ -45,30 +41,6 @@ Byte Machine::port_in(Word port) {
   }
   record(BusAccess::Kind::port_in, 8, port, value);
   return value;
-}
-
-Byte Machine::memory_read8(Word offset) {
-  const Byte value = vga_.cpu_read(offset);
-  record(BusAccess::Kind::memory_read, 8, offset, value);
-  return value;
-}
-
-Word Machine::memory_read16(Word offset) {
-  const Word value =
-      static_cast<Word>(vga_.cpu_read(offset) | vga_.cpu_read(static_cast<Word>(offset + 1)) << 8);
-  record(BusAccess::Kind::memory_read, 16, offset, value);
-  return value;
-}
-
-void Machine::memory_write8(Word offset, Byte value) {
-  record(BusAccess::Kind::memory_write, 8, offset, value);
-  vga_.cpu_write(offset, value);
-}
-
-void Machine::memory_write16(Word offset, Word value) {
-  record(BusAccess::Kind::memory_write, 16, offset, value);
-  vga_.cpu_write(offset, static_cast<Byte>(value));
-  vga_.cpu_write(static_cast<Word>(offset + 1), static_cast<Byte>(value >> 8));
 }
 
 void Machine::retrace_started() {

@@ -29,10 +29,25 @@ class Machine final : private RasterEvents {
   // Low byte to port, high byte to port + 1, as one bus access.
   void port_out16(Word port, Word value);
   Byte port_in(Word port);
-  Byte memory_read8(Word offset);
-  Word memory_read16(Word offset);
-  void memory_write8(Word offset, Byte value);
-  void memory_write16(Word offset, Word value);
+  // Inline, with the adapter's, so that a drawing loop costs one call per access.
+  Byte memory_read8(Word offset) {
+    const Byte value = vga_.cpu_read(offset);
+    record(BusAccess::Kind::memory_read, 8, offset, value);
+    return value;
+  }
+  Word memory_read16(Word offset) {
+    const Word value = vga_.cpu_read16(offset);
+    record(BusAccess::Kind::memory_read, 16, offset, value);
+    return value;
+  }
+  void memory_write8(Word offset, Byte value) {
+    record(BusAccess::Kind::memory_write, 8, offset, value);
+    vga_.cpu_write(offset, value);
+  }
+  void memory_write16(Word offset, Word value) {
+    record(BusAccess::Kind::memory_write, 16, offset, value);
+    vga_.cpu_write16(offset, value);
+  }
   void interrupt(Byte vector, Registers& regs);
 
   VideoMode mode() const { return mode_; }
@@ -51,8 +66,10 @@ class Machine final : private RasterEvents {
   void keyboard_bios(Registers& regs);
   void set_mode(Byte mode);
   void record(BusAccess::Kind kind, int width, Word address, Word value) {
-    if (trace_) trace_->push_back({kind, width, address, value});
+    if (trace_) [[unlikely]]
+      append_to_trace(kind, width, address, value);
   }
+  void append_to_trace(BusAccess::Kind kind, int width, Word address, Word value);
 
   VgaAdapter vga_;
   RasterClock clock_;
@@ -67,8 +84,16 @@ class Machine final : private RasterEvents {
   int cursor_row_ = 0;
 };
 
+namespace detail {
+inline Machine* installed_machine = nullptr;
+}
+
 // The machine that outp, inp, vram and intr reach.
-void install(Machine& machine);
-Machine& installed();
+inline void install(Machine& machine) {
+  detail::installed_machine = &machine;
+}
+inline Machine& installed() {
+  return *detail::installed_machine;
+}
 
 }  // namespace quor::pc

@@ -19,23 +19,6 @@ Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
 
 }  // namespace
 
-Byte VgaAdapter::cpu_read(Word offset) const {
-  if (chain4()) return plane(offset & 3)[offset & 0xFFFC];
-  return plane(graphics(reg::gc_read_map_select) & 3)[offset];
-}
-
-void VgaAdapter::cpu_write(Word offset, Byte value) {
-  const Byte mask = sequencer(reg::seq_map_mask);
-  if (chain4()) {
-    const int p = offset & 3;
-    if (mask & (1 << p)) plane(p)[offset & 0xFFFC] = value;
-    return;
-  }
-  for (int p = 0; p < 4; ++p) {
-    if (mask & (1 << p)) plane(p)[offset] = value;
-  }
-}
-
 void VgaAdapter::port_write(Word port, Byte value) {
   switch (port) {
     case port::attribute:
@@ -152,8 +135,23 @@ void VgaAdapter::compose(Refresh& picture) const {
   const Word pitch = static_cast<Word>(2 * crtc(reg::crtc_offset));
   const int pan = (attribute(reg::attr_pel_panning) & 0x0F) / 2;  // 256-colour mode: value / 2
   Byte* out = picture.pixels.data();
+  const Byte* p0 = plane(0).data();
+  const Byte* p1 = plane(1).data();
+  const Byte* p2 = plane(2).data();
+  const Byte* p3 = plane(3).data();
   for (int row = 0; row < screen_height; ++row) {
     const Word base = static_cast<Word>(latched_start_ + row * pitch);
+    if (pan == 0) {  // the usual case: whole groups of four pixels
+      for (int g = 0; g < screen_width / 4; ++g) {
+        const Word a = static_cast<Word>(static_cast<Word>(base + g) << shift);
+        out[0] = p0[a];
+        out[1] = p1[a];
+        out[2] = p2[a];
+        out[3] = p3[a];
+        out += 4;
+      }
+      continue;
+    }
     for (int x = 0; x < screen_width; ++x) {
       const int px = x + pan;
       const Word counter = static_cast<Word>(base + px / 4);

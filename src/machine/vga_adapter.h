@@ -40,9 +40,12 @@ class VgaAdapter {
   static constexpr int plane_bytes = 65536;
   using Plane = std::array<Byte, plane_bytes>;
 
-  // Processor access through the A000h window.
+  // Processor access through the A000h window. Inline: they are the inner loop of every
+  // drawing routine. A 16-bit access is two byte accesses, the high byte at offset + 1.
   Byte cpu_read(Word offset) const;
   void cpu_write(Word offset, Byte value);
+  Word cpu_read16(Word offset) const;
+  void cpu_write16(Word offset, Word value);
 
   // Port access, except Input Status 1, whose retrace bit belongs to the raster clock.
   void port_write(Word port, Byte value);
@@ -89,5 +92,50 @@ class VgaAdapter {
   Word bank_ = 0;
   Dac dac_{};
 };
+
+inline Byte VgaAdapter::cpu_read(Word offset) const {
+  if (chain4()) return plane(offset & 3)[offset & 0xFFFC];
+  return plane(graphics(reg::gc_read_map_select) & 3)[offset];
+}
+
+inline void VgaAdapter::cpu_write(Word offset, Byte value) {
+  const Byte mask = sequencer(reg::seq_map_mask);
+  if (chain4()) {
+    const int p = offset & 3;
+    if (mask & (1 << p)) plane(p)[offset & 0xFFFC] = value;
+    return;
+  }
+  for (int p = 0; p < 4; ++p) {
+    if (mask & (1 << p)) plane(p)[offset] = value;
+  }
+}
+
+inline Word VgaAdapter::cpu_read16(Word offset) const {
+  return static_cast<Word>(cpu_read(offset) | cpu_read(static_cast<Word>(offset + 1)) << 8);
+}
+
+inline void VgaAdapter::cpu_write16(Word offset, Word value) {
+  const auto low = static_cast<Byte>(value);
+  const auto high = static_cast<Byte>(value >> 8);
+  if (chain4() || offset == 0xFFFF) {
+    cpu_write(offset, low);
+    cpu_write(static_cast<Word>(offset + 1), high);
+    return;
+  }
+  // Unchained and not at the window's end: both bytes sit side by side in each plane.
+  const Byte mask = sequencer(reg::seq_map_mask);
+  const auto store = [&](int p) {
+    Byte* at = &plane(p)[offset];
+    at[0] = low;
+    at[1] = high;
+  };
+  if ((mask & 0x0F) == 0x0F) {  // the clears and copies: all planes
+    store(0), store(1), store(2), store(3);
+    return;
+  }
+  for (int p = 0; p < 4; ++p) {
+    if (mask & (1 << p)) store(p);
+  }
+}
 
 }  // namespace quor::pc

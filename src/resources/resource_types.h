@@ -1,9 +1,14 @@
 #pragma once
 // The plane table and the text-line list, laid out byte for byte as in the resource file.
 
+#include <bit>
+
 #include "core/types.h"
 
 namespace quor {
+
+// The file's words are read straight into these structures.
+static_assert(std::endian::native == std::endian::little);
 
 using Txposa = Array<Word, 0, 319>;
 

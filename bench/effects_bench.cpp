@@ -1,0 +1,133 @@
+// The crawl and the scroller per frame, and a whole demo frame with content, each beside a
+// memcpy of the bytes it writes.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "../tests/resource_file.h"
+#include "core/page.h"
+#include "driver/quor.h"
+#include "effects/sinus.h"
+#include "effects/starwars.h"
+#include "machine/machine.h"
+#include "resources/loadvar.h"
+#include "video/vga13asm.h"
+
+namespace {
+
+using namespace quor;
+
+// A plane narrowing with depth, like the default one: row i is 320 - 4i pixels wide.
+std::unique_ptr<TEbene> tilted_plane() {
+  auto plane = std::make_unique<TEbene>();
+  for (int row = 0; row <= 99; ++row) {
+    const int width = row < 63 ? 320 - 4 * row : 68;
+    plane->zeile[row].ypos = static_cast<Word>(row < 63 ? 2 * row : 124);
+    for (int j = 0; j <= 319; ++j)
+      plane->zeile[row].xposa[j] = static_cast<Word>(2 * row + j * width / 320);
+  }
+  return plane;
+}
+
+void inked_font() {
+  for (int g = 33; g <= 126; ++g)
+    for (int m = 1; m <= 8; ++m)
+      for (int r = 1; r <= 8; ++r) font[g][m][r] = static_cast<Byte>(((g + m * r) % 3) != 0);
+}
+
+std::vector<Rtext> text_lines(int count) {
+  std::vector<Rtext> lines(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    for (int k = 1; k <= 40; ++k) lines[n].zeile[k] = static_cast<Byte>(k % 7 ? 'A' + k % 26 : 32);
+    lines[n].nr = static_cast<Word>(n + 1);
+    lines[n].next = n + 1 < count ? &lines[n + 1] : nullptr;
+  }
+  return lines;
+}
+
+void BM_Starwars(benchmark::State& state) {
+  pc::Machine m;
+  pc::install(m);
+  init13h_a(512);
+  auto plane = tilted_plane();
+  auto lines = text_lines(20);
+  p1 = plane.get();
+  text = lines.data();
+  inked_font();
+  Word ypos = 62, yb = 0;  // the scroll phase: all 63 rows
+  for (auto _ : state) Starwars(ypos, yb);
+  p1 = nullptr;
+  text = nullptr;
+}
+BENCHMARK(BM_Starwars);
+
+void BM_SinusZeigen(benchmark::State& state) {
+  pc::Machine m;
+  pc::install(m);
+  init13h_a(512);
+  inked_font();
+  String255 message{};
+  message[0] = 40;
+  for (int i = 1; i <= 40; ++i) message[i] = static_cast<Byte>('A' + i % 26);
+  sinus.init(message);
+  for (auto _ : state) {
+    sinus.Rechnen();
+    sinus.Zeigen(5);
+  }
+}
+BENCHMARK(BM_SinusZeigen);
+
+// The bytes a frame's crawl (63 rows of up to 320 pixels) and scroller (320 x 8) write.
+void BM_Memcpy(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  std::vector<unsigned char> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memcpy)->Arg(63 * 320)->Arg(320 * 8)->Arg(64000);
+
+class FrameEnd : public pc::FrontEnd {
+ public:
+  FrameEnd(pc::Keyboard& k, long frames) : keyboard_(k), frames_(frames) {}
+  void mode_set(pc::VideoMode) override {}
+  void refresh(const pc::Refresh&) override {}
+  void keyboard_poll() override {
+    if (++polls_ == frames_) keyboard_.push(0x011B);
+  }
+
+ private:
+  pc::Keyboard& keyboard_;
+  long frames_;
+  long polls_ = 0;
+};
+
+// The whole demo on a resource file with text and message, per frame (draw and compose).
+void BM_DemoFrameWithContent(benchmark::State& state) {
+  const test::ScratchFolder folder;
+  test::ResourceFile file;
+  for (int g = 33; g <= 126; ++g) file.fill_glyph(g, 1);
+  file.set_message("A message of some length, scrolling along a sine wave.");
+  for (int n = 0; n < 30; ++n) file.add_line("The text crawls up the plane, line by line");
+  file.write(resource_file_name);
+  constexpr long frames = 200;
+  for (auto _ : state) {
+    pc::Machine m;
+    pc::install(m);
+    FrameEnd end(m.keyboard(), frames);
+    m.attach(&end);
+    quor_main();
+  }
+  state.SetItemsProcessed(frames * state.iterations());
+}
+BENCHMARK(BM_DemoFrameWithContent)->Unit(benchmark::kMillisecond);
+
+}  // namespace

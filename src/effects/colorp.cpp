@@ -1,0 +1,33 @@
+#include "effects/colorp.h"
+
+namespace quor {
+namespace {
+
+// Ink at row j becomes the low byte of j + base; background stays 0.
+void recolour(Tvertline& vl, Word base) {
+  for (int j = 1; j <= 8; ++j) {
+    if (vl[j] != 0) vl[j] = static_cast<Byte>(static_cast<Word>(j + base));
+  }
+}
+
+}  // namespace
+
+void pcolor1(Tvertline& vl, Word, Word) {
+  recolour(vl, 1);
+}
+void pcolor2(Tvertline& vl, Word, Word) {
+  recolour(vl, 32);
+}
+void pcolor3(Tvertline& vl, Word, Word y) {
+  recolour(vl, y);
+}
+void pcolor4(Tvertline& vl, Word x, Word) {
+  recolour(vl, x);
+}
+void pcolor5(Tvertline& vl, Word, Word) {
+  recolour(vl, 65);
+}
+
+const Array<TcolProc, 1, maxcolf> colpa{{pcolor1, pcolor2, pcolor3, pcolor4, pcolor5}};
+
+}  // namespace quor

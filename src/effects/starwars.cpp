@@ -1,0 +1,74 @@
+#include "effects/starwars.h"
+
+#include "core/page.h"
+#include "resources/loadvar.h"
+#include "resources/resource_check.h"
+#include "video/quorsm.h"
+#include "video/vga13asm.h"
+
+namespace quor {
+namespace {
+
+constexpr Word deepest_row = 62;
+// The text row of plane row 0 is ypos + yb; it must stay within 16 bits.
+constexpr Word yb_limit = 65535 - deepest_row;
+// A step back by one text line keeps every glyph row in place. It is taken only once the
+// whole plane shows the last line, which the text-length limit of the resource check ensures.
+static_assert(yb_limit + 1 - 8 >= 8 * (max_text_lines - 1));
+
+// Zero from the start, so HorLine_a never reads stale bytes past a run.
+THorLine hl{};
+
+}  // namespace
+
+void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word yb, Byte col) {
+  const Txposa z = p1->zeile[l].xposa;
+  Ptext p = text;
+  xbegin = z[0];
+  size = static_cast<Word>(z[319] - xbegin + 1);
+  clearhl_a(hl);
+  Integer oldi = -1;
+  const Word ll = static_cast<Word>(ypos - l + yb);
+  const Word l1 = static_cast<Word>(ll / 8 + 1);
+  const Word l2 = static_cast<Word>(ll % 8 + 1);
+  while (p->nr != l1 && p->next != nullptr) p = p->next;
+  // All 40 cells, whatever the length byte says.
+  for (int k = 1; k <= 40; ++k) {
+    const Byte c = p->zeile[k];
+    if (c == 32) {
+      oldi = static_cast<Integer>(z[8 * (k - 1) + 7] - xbegin);
+      continue;
+    }
+    for (int m = 1; m <= 8; ++m) {
+      const Word newi = static_cast<Word>(z[8 * (k - 1) + m - 1] - xbegin);
+      // Signed against unsigned, both widened: a column is sampled only right of the last.
+      if (LongInt{oldi} < LongInt{newi}) {
+        hl[newi] = font[c][m][l2] != 0 ? col : 0;
+        oldi = static_cast<Integer>(newi);
+      }
+    }
+  }
+}
+
+void Starwars(Word& ypos, Word& yb) {
+  Word yalt = 1000;  // no plane row has this height
+  Word xbegin;
+  Word size;
+  if (ypos < deepest_row) {
+    ++ypos;
+  } else {
+    ++yb;
+    if (yb > yb_limit) yb = static_cast<Word>(yb - 8);
+  }
+  for (Word i = 0; i <= ypos; ++i) {
+    const Word yneu = p1->zeile[i].ypos;
+    if (yneu != yalt) {
+      const Byte col = static_cast<Byte>(i + 1);
+      Text2Line(hl, i, xbegin, size, ypos, yb, col);
+      HorLine_a(xbegin, static_cast<Word>(vy + 199 - yneu), size, hl, col);
+      yalt = yneu;
+    }
+  }
+}
+
+}  // namespace quor

@@ -1,0 +1,50 @@
+#include "resources/buf_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quor {
+
+void TBufStream::Init(const char* file_name, Word buffer_size) {
+  Done();
+  Status = stOk;
+  file_ = std::fopen(file_name, "rb");
+  if (file_ == nullptr) {
+    Status = stInitError;
+    return;
+  }
+  // The stream's own buffer is the only one, as the loader expects.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  buffer_.assign(buffer_size, 0);
+  pos_ = 0;
+  limit_ = 0;
+}
+
+void TBufStream::refill() {
+  pos_ = 0;
+  limit_ = buffer_.empty() ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (limit_ == 0) Status = stReadError;  // end of file or a read error: both end the read
+}
+
+void TBufStream::Read(void* dest, Word count) {
+  Byte* out = static_cast<Byte*>(dest);
+  std::size_t delivered = 0;
+  while (Status == stOk && delivered < count) {
+    if (pos_ == limit_) refill();
+    if (Status != stOk) break;
+    const std::size_t n = std::min<std::size_t>(count - delivered, limit_ - pos_);
+    std::memcpy(out + delivered, buffer_.data() + pos_, n);
+    pos_ += n;
+    delivered += n;
+  }
+  if (Status != stOk) std::memset(out, 0, count);
+}
+
+void TBufStream::Done() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
+}  // namespace quor

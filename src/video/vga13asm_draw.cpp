@@ -1,0 +1,165 @@
+// The drawing half of the Mode-X layer: planar pixels, masked runs, glyph columns, stars and
+// rectangles, and the two chained-memory routines. Nothing is clipped; every video offset is
+// a Word and wraps at 65536, as the A000h window does.
+
+#include <algorithm>
+
+#include "machine/port_io.h"
+#include "machine/video_memory.h"
+#include "video/vga13asm.h"
+
+namespace quor {
+
+using pc::outp;
+using pc::outpw;
+namespace vram = pc::vram;
+
+namespace {
+
+constexpr Word SEQ_ADDR = 0x3C4;
+constexpr Word SEQ_DATA = 0x3C5;
+constexpr Word GC_ADDR = 0x3CE;
+constexpr Word BANK_PORT = 0x3CD;
+constexpr Byte MAP_MASK = 0x02;
+constexpr Byte READ_MAP_SELECT = 0x04;
+constexpr Word MODE_40H = 0x4005;  // Mode register (index 5) := 40h
+constexpr Byte ALL_PLANES = 0x0F;
+// HorLine_a and Putvl_a place their start row with the pitch of the 512-pixel screen.
+constexpr int PITCH_SHIFT = 7;
+
+// Map Mask index in the low byte, the plane bits in the high byte: one 16-bit port write.
+void load_map_mask(Byte mask) {
+  outpw(SEQ_ADDR, static_cast<Word>(mask << 8 | MAP_MASK));
+}
+
+Byte plane_bit(Word x) {
+  return static_cast<Byte>(1 << (x & 3));
+}
+
+Word planar_offset(Word x, Word y) {
+  return static_cast<Word>(y * LineBytes + x / 4);
+}
+
+Word doubled(Byte colour) {
+  return static_cast<Word>(colour << 8 | colour);
+}
+
+}  // namespace
+
+void HorLine_a(Word x, Word y, Word length, const THorLine& line, Byte colour) {
+  if (length == 0) return;
+  Word n = static_cast<Word>((x & 3) + length + 3) / 4;
+  Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
+  int p = x & 3;
+  int k = 0;
+  for (; n > 0; --n) {
+    Byte mask = 0;
+    for (int q = p; q <= 3; ++q, ++k) {
+      // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
+      if (k <= THorLine::high && line[k] != 0) mask |= static_cast<Byte>(1 << q);
+    }
+    load_map_mask(mask);
+    vram::write8(offset, colour);
+    ++offset;
+    p = 0;
+  }
+}
+
+void PutStar_A(const Tpoint* stars, Word pagey, Word count) {
+  for (Word i = 0; i < count; ++i) {
+    const Tpoint& star = stars[i];
+    load_map_mask(plane_bit(star.x));
+    const Word offset = static_cast<Word>(pagey * LineBytes + star.y * LineBytes + star.x / 4);
+    vram::write8(offset, star.color);
+  }
+}
+
+void Putvl_a(Word x, Word y, const Tvertline& column, Word count) {
+  load_map_mask(plane_bit(x));
+  Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
+  // A column holds 8 bytes; a longer count finds only background below it.
+  const int last = std::min<int>(count, Tvertline::high);
+  for (int i = Tvertline::low; i <= last; ++i) {
+    if (column[i] != 0) vram::write8(offset, column[i]);
+    offset = static_cast<Word>(offset + LineBytes);
+  }
+}
+
+void Clrscreen_a() {
+  load_map_mask(ALL_PLANES);
+  // 32767 words: offsets 65534 and 65535 of each plane keep their value.
+  Word offset = 0;
+  for (Word i = 0; i < 32767; ++i) {
+    vram::write16(offset, 0);
+    offset = static_cast<Word>(offset + 2);
+  }
+}
+
+void FillRectangle_A(Word x, Word y, Word width, Word rows, Byte colour) {
+  outp(SEQ_ADDR, MAP_MASK);
+  outp(SEQ_DATA, ALL_PLANES);
+  Word row = planar_offset(x, y);
+  const Word pair = doubled(colour);
+  for (; rows > 0; --rows) {
+    Word offset = row;
+    for (Word i = 0; i < width / 2; ++i) {
+      vram::write16(offset, pair);
+      offset = static_cast<Word>(offset + 2);
+    }
+    if (width & 1) vram::write8(offset, colour);
+    row = static_cast<Word>(row + LineBytes);
+  }
+}
+
+void putpixel_a(Word x, Word y, Byte colour) {
+  load_map_mask(plane_bit(x));
+  vram::write8(planar_offset(x, y), colour);
+}
+
+Byte getpixel_a(Word x, Word y) {
+  outpw(GC_ADDR, static_cast<Word>((x & 3) << 8 | READ_MAP_SELECT));
+  return vram::read8(planar_offset(x, y));
+}
+
+// The processor moves the bytes, so what arrives is what its reads return: in write mode 0
+// each byte comes from the plane that Read Map Select names and goes to all four planes.
+// The routine thus copies one plane of the source rectangle into every plane of the
+// destination; a copy of all four planes would need the latches (write mode 1).
+void CopyRectangle_A(Word sx, Word sy, Word dx, Word dy, Word rows, Word width) {
+  outp(SEQ_ADDR, MAP_MASK);
+  outp(SEQ_DATA, ALL_PLANES);
+  Word source_row = planar_offset(sx, sy);
+  Word dest_row = planar_offset(dx, dy);
+  for (; rows > 0; --rows) {
+    Word source = source_row;
+    Word dest = dest_row;
+    for (Word i = 0; i < width / 2; ++i) {
+      vram::write16(dest, vram::read16(source));
+      source = static_cast<Word>(source + 2);
+      dest = static_cast<Word>(dest + 2);
+    }
+    if (width & 1) vram::write8(dest, vram::read8(source));
+    source_row = static_cast<Word>(source_row + LineBytes);
+    dest_row = static_cast<Word>(dest_row + LineBytes);
+  }
+  outpw(GC_ADDR, MODE_40H);
+}
+
+void PutPixelC4_a(Word x, Word y, Byte colour) {
+  vram::write8(static_cast<Word>(y * VirtWidth + x), colour);
+}
+
+void HorLineC4_a(Word x, Word y, Word length, const Byte* source) {
+  const std::uint32_t product = std::uint32_t{y} * VirtWidth;
+  outpw(BANK_PORT, static_cast<Word>(product >> 16));
+  // x is added to the low half only: it never carries into the bank.
+  Word offset = static_cast<Word>(static_cast<Word>(product) + x);
+  for (Word i = 0; i < length / 2; ++i) {
+    vram::write16(offset, static_cast<Word>(source[1] << 8 | source[0]));
+    source += 2;
+    offset = static_cast<Word>(offset + 2);
+  }
+  if (length & 1) vram::write8(offset, *source);
+}
+
+}  // namespace quor

@@ -1,0 +1,296 @@
+// The software PC: planes, ports, scanout, the raster clock, the DAC services, the keyboard.
+
+#include <gtest/gtest.h>
+
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "machine/port_io.h"
+#include "machine/video_memory.h"
+
+namespace quor::pc {
+namespace {
+
+class MachineTest : public ::testing::Test {
+ protected:
+  MachineTest() { install(m); }
+
+  void set_mode(Byte mode) {
+    Registers r;
+    r.ax = mode;
+    intr(0x10, r);
+  }
+  void map_mask(Byte mask) { outpw(0x3C4, static_cast<Word>(mask << 8 | 0x02)); }
+  void read_plane(Byte plane) { outpw(0x3CE, static_cast<Word>(plane << 8 | 0x04)); }
+  void crtc(Byte index, Byte value) { outpw(0x3D4, static_cast<Word>(value << 8 | index)); }
+  void unchain() {
+    outp(0x3C4, 0x04);
+    outp(0x3C5, static_cast<Byte>(inp(0x3C5) & 0xF7));
+  }
+  Refresh compose() {
+    Refresh r;
+    m.vga().latch_start_address();
+    m.vga().compose(r);
+    return r;
+  }
+
+  Machine m;
+};
+
+TEST_F(MachineTest, PlanarWritesGoToMaskedPlanesAndReadsComeFromTheSelectedOne) {
+  set_mode(0x13);
+  unchain();
+  map_mask(0b1010);
+  vram::write8(100, 0x5A);
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(m.vga().plane(p)[100], (p == 1 || p == 3) ? 0x5A : 0) << "plane " << p;
+    read_plane(static_cast<Byte>(p));
+    EXPECT_EQ(vram::read8(100), m.vga().plane(p)[100]);
+  }
+  map_mask(0x0F);
+  vram::write16(0xFFFF, 0x1234);  // wraps inside the window
+  EXPECT_EQ(m.vga().plane(0)[0xFFFF], 0x34);
+  EXPECT_EQ(m.vga().plane(0)[0x0000], 0x12);
+}
+
+TEST_F(MachineTest, ChainFourSpreadsConsecutiveOffsetsOverThePlanes) {
+  set_mode(0x13);  // chain 4 on after the mode set
+  for (Word a = 0x1230; a < 0x1238; ++a) vram::write8(a, static_cast<Byte>(a));
+  for (Word a = 0x1230; a < 0x1238; ++a) {
+    EXPECT_EQ(m.vga().plane(a & 3)[a & 0xFFFC], static_cast<Byte>(a));
+    EXPECT_EQ(vram::read8(a), static_cast<Byte>(a));
+  }
+}
+
+TEST_F(MachineTest, WordPortWriteIsIndexThenData) {
+  BusTrace trace;
+  m.trace_bus(&trace);
+  outpw(0x3C4, 0x0302);
+  EXPECT_EQ(m.vga().sequencer(0x02), 0x03);
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0], (BusAccess{BusAccess::Kind::port_out, 16, 0x3C4, 0x0302}));
+}
+
+TEST_F(MachineTest, ModeThirteenShowsChainedMemoryRowByRow) {
+  set_mode(0x13);
+  vram::write8(0, 7);                // (0, 0)
+  vram::write8(319, 8);              // (319, 0)
+  vram::write8(199 * 320 + 5, 9);    // (5, 199)
+  const Refresh r = compose();
+  EXPECT_EQ(r.pixels[0], 7);
+  EXPECT_EQ(r.pixels[319], 8);
+  EXPECT_EQ(r.pixels[199 * 320 + 5], 9);
+  EXPECT_EQ(r.dac, m.vga().dac());
+}
+
+TEST_F(MachineTest, UnchainedScanoutFollowsStartOffsetAndPanning) {
+  set_mode(0x13);
+  unchain();
+  crtc(0x14, 0x00);  // double-word addressing off
+  crtc(0x17, 0xE3);  // byte mode
+  crtc(0x13, 64);    // 128 bytes per row
+  // Pixel (x, y) of a 512-wide screen: plane x & 3, offset y * 128 + x / 4.
+  auto put = [&](int x, int y, Byte c) { m.vga().plane(x & 3)[y * 128 + x / 4] = c; };
+  put(0, 200, 1);
+  put(1, 200, 2);
+  put(6, 201, 3);
+  put(320, 200, 4);
+  crtc(0x0C, 0x64);  // start 6400h = row 200
+  crtc(0x0D, 0x00);
+  Refresh r = compose();
+  EXPECT_EQ(r.start_address, 0x6400);
+  EXPECT_EQ(r.pixels[0], 1);
+  EXPECT_EQ(r.pixels[1], 2);
+  EXPECT_EQ(r.pixels[320 + 6], 3);
+  // Panning by 2 (one pixel in 256-colour mode) shifts the picture left by one.
+  inp(0x3DA);
+  outp(0x3C0, 0x13);
+  outp(0x3C0, 2);
+  outp(0x3C0, 0x20);
+  r = compose();
+  EXPECT_EQ(r.pixels[0], 2);
+  EXPECT_EQ(r.pixels[320 + 5], 3);
+  EXPECT_EQ(r.pixels[319], 4);
+}
+
+TEST_F(MachineTest, AttributeFlipFlopAndPaletteAddressSource) {
+  set_mode(0x13);
+  vram::write8(0, 5);
+  vram::write8(2, 6);
+  inp(0x3DA);           // index state
+  outp(0x3C0, 0x13);    // index 13h, palette address source clear: the picture goes black
+  EXPECT_TRUE(m.vga().attribute_expects_data());
+  Refresh r = compose();
+  EXPECT_EQ(r.pixels[0], 0);
+  EXPECT_EQ(r.dac[5], (DacEntry{0, 0, 0}));
+  outp(0x3C0, 0x04);  // data
+  EXPECT_EQ(m.vga().attribute(0x13), 0x04);
+  inp(0x3DA);
+  outp(0x3C0, 0x20);  // index again after the reset, picture back on
+  EXPECT_TRUE(m.vga().palette_address_source());
+  EXPECT_EQ(compose().pixels[0], 6);  // panned by two pixels
+}
+
+TEST_F(MachineTest, RetraceBitFollowsTheRasterAndPollingJumpsToEdges) {
+  const Dots retrace_start = dots_per_refresh - retrace_dots;
+  EXPECT_FALSE(RasterClock::in_retrace_at(0));
+  EXPECT_TRUE(RasterClock::in_retrace_at(retrace_start));
+  EXPECT_FALSE(RasterClock::in_retrace_at(dots_per_refresh));
+  EXPECT_EQ(RasterClock::next_edge_after(0), retrace_start);
+  EXPECT_EQ(RasterClock::next_edge_after(retrace_start), dots_per_refresh);
+
+  int reads = 0;
+  while (!(inp(0x3DA) & 0x08)) ++reads;
+  EXPECT_EQ(m.clock().now(), retrace_start);
+  EXPECT_LE(reads, 3);  // a wait is a handful of reads, never a spin
+}
+
+TEST_F(MachineTest, WaitsReturnAtTheRightEdges) {
+  const Dots refresh = dots_per_refresh;
+  const Dots retrace_start = refresh - retrace_dots;
+  // In the middle of a retrace: a wait for its start returns at the following retrace.
+  while (!(inp(0x3DA) & 0x08)) {
+  }
+  ASSERT_EQ(m.clock().now(), retrace_start);
+  while (inp(0x3DA) & 0x08) {
+  }
+  while (!(inp(0x3DA) & 0x08)) {
+  }
+  EXPECT_EQ(m.clock().now(), retrace_start + refresh);
+  // In a retrace: a wait for its end returns when this one ends.
+  while (!(inp(0x3DA) & 0x08)) {
+  }
+  while (inp(0x3DA) & 0x08) {
+  }
+  EXPECT_EQ(m.clock().now(), 2 * refresh);
+}
+
+class Capture : public FrontEnd {
+ public:
+  void mode_set(VideoMode mode) override { modes.push_back(mode); }
+  void refresh(const Refresh& r) override { starts.push_back(r.start_address); }
+  std::vector<VideoMode> modes;
+  std::vector<Word> starts;
+};
+
+TEST_F(MachineTest, StartAddressIsLatchedAtRetraceStartAndShownAtItsEnd) {
+  Capture capture;
+  m.attach(&capture);
+  set_mode(0x13);
+  auto wait_retrace = [] {
+    while (inp(0x3DA) & 0x08) {
+    }
+    while (!(inp(0x3DA) & 0x08)) {
+    }
+  };
+  auto wait_display = [] {
+    while (!(inp(0x3DA) & 0x08)) {
+    }
+    while (inp(0x3DA) & 0x08) {
+    }
+  };
+  crtc(0x0C, 0x11);
+  wait_retrace();   // latched: 1100h
+  crtc(0x0C, 0x22);  // too late for this retrace
+  wait_display();
+  wait_display();
+  ASSERT_EQ(capture.starts.size(), 2u);
+  EXPECT_EQ(capture.starts[0], 0x1100);
+  EXPECT_EQ(capture.starts[1], 0x2200);
+}
+
+TEST_F(MachineTest, ModeSetsClearAndReportToTheFrontEnd) {
+  Capture capture;
+  m.attach(&capture);
+  set_mode(0x13);
+  EXPECT_EQ(m.mode(), VideoMode::graphics320x200);
+  EXPECT_EQ(m.vga().dac()[15], (DacEntry{63, 63, 63}));
+  EXPECT_EQ(m.vga().dac()[255], (DacEntry{0, 0, 0}));
+  EXPECT_EQ(m.vga().dac()[32], (DacEntry{0, 0, 63}));
+  vram::write8(10, 1);
+  set_mode(0x03);
+  EXPECT_EQ(m.mode(), VideoMode::text80x25);
+  EXPECT_EQ(m.cursor_column(), 0);
+  EXPECT_EQ(m.cursor_row(), 0);
+  for (Word cell : m.text_cells()) ASSERT_EQ(cell & 0xFF, ' ');
+  set_mode(0x13);
+  EXPECT_EQ(m.vga().plane(2)[8], 0);
+  EXPECT_EQ(capture.modes, (std::vector<VideoMode>{VideoMode::graphics320x200,
+                                                   VideoMode::text80x25,
+                                                   VideoMode::graphics320x200}));
+}
+
+TEST_F(MachineTest, DacServicesMoveExactlyTheEntriesAsked) {
+  std::array<Byte, 12> table = {1, 2, 3, 4, 5, 6, 7, 8, 9, 63, 62, 61};
+  Registers r;
+  r.ax = 0x1012;
+  r.bx = 254;
+  r.cx = 3;  // wraps from 255 to 0
+  r.es_dx = table;
+  intr(0x10, r);
+  EXPECT_EQ(m.vga().dac()[254], (DacEntry{1, 2, 3}));
+  EXPECT_EQ(m.vga().dac()[255], (DacEntry{4, 5, 6}));
+  EXPECT_EQ(m.vga().dac()[0], (DacEntry{7, 8, 9}));
+
+  r.ax = 0x1012;
+  r.bx = 10;
+  r.cx = 100;  // more than the table holds: only its 4 entries move
+  intr(0x10, r);
+  EXPECT_EQ(m.vga().dac()[13], (DacEntry{63, 62, 61}));
+
+  r = {};
+  r.ax = 0x1010;
+  r.bx = 7;
+  r.dx = 0xFF00;  // red 0FFh keeps its six bits
+  r.cx = 0x0102;
+  intr(0x10, r);
+  EXPECT_EQ(m.vga().dac()[7], (DacEntry{63, 1, 2}));
+}
+
+TEST_F(MachineTest, RefreshControlBlanksThePicture) {
+  set_mode(0x13);
+  vram::write8(0, 9);
+  Registers r;
+  r.ax = 0x1201;
+  r.bx = 0x36;
+  intr(0x10, r);
+  EXPECT_EQ(compose().pixels[0], 0);
+  r.ax = 0x1200;
+  intr(0x10, r);
+  EXPECT_EQ(compose().pixels[0], 9);
+}
+
+TEST(KeyboardTest, PeekTakesNothingAndAFullBufferDropsKeystrokes) {
+  Keyboard k;
+  EXPECT_FALSE(k.peek());
+  for (int i = 0; i < Keyboard::capacity; ++i) EXPECT_TRUE(k.push(static_cast<Keystroke>(i + 1)));
+  EXPECT_FALSE(k.push(99));
+  EXPECT_EQ(k.peek(), 1);
+  EXPECT_EQ(k.peek(), 1);
+  EXPECT_EQ(k.contents().size(), 15u);
+  EXPECT_EQ(k.take(), 1);
+  EXPECT_TRUE(k.push(16));
+  EXPECT_EQ(k.contents().back(), 16);
+}
+
+TEST_F(MachineTest, KeystrokeStatusReportsWithoutRemoving) {
+  Registers r;
+  r.ax = 0x0100;
+  intr(0x16, r);
+  EXPECT_TRUE(r.zero_flag);
+  m.keyboard().push(0x1E61);
+  r.ax = 0x0100;
+  intr(0x16, r);
+  EXPECT_FALSE(r.zero_flag);
+  EXPECT_EQ(r.ax, 0x1E61);
+  EXPECT_EQ(m.keyboard().contents().size(), 1u);
+}
+
+TEST(DacScaling, SixBitLevelsToEightBit) {
+  EXPECT_EQ(dac_to_8bit(0), 0);
+  EXPECT_EQ(dac_to_8bit(32), 130);
+  EXPECT_EQ(dac_to_8bit(63), 255);
+  EXPECT_EQ(dac_to_8bit(1), 4);
+}
+
+}  // namespace
+}  // namespace quor::pc

@@ -1,0 +1,81 @@
+// quor --record into a PNG folder, end to end.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "png_image.h"
+#include "resource_file.h"
+#include "run_quor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A test folder holding a playable Quor.inf of one text line.
+fs::path demo_folder(const std::string& name) {
+  const auto dir = test_folder(name);
+  quor::test::ResourceFile file;
+  file.add_line("Quor");
+  file.write(dir / "Quor.inf");
+  return dir;
+}
+
+std::string bytes_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(RecordTest, WritesOnePalettedPngPerFrame) {
+  const auto dir = demo_folder("frames");
+  ASSERT_EQ(run_quor(dir, "--record out --frames 3").exit_code, 0);
+  for (const char* name : {"frame-00001.png", "frame-00002.png", "frame-00003.png"}) {
+    const PngImage image = read_png(dir / "out" / name);
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+    EXPECT_EQ(image.bit_depth, 8);
+    EXPECT_EQ(image.color_type, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(image.palette.size(), 256u);
+  }
+  EXPECT_FALSE(fs::exists(dir / "out" / "frame-00004.png"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "frame-00000.png"));
+  fs::remove_all(dir);
+}
+
+TEST(RecordTest, EveryRefreshAndFromNumberTheirFiles) {
+  const auto dir = demo_folder("refresh");
+  ASSERT_EQ(run_quor(dir, "--record all --frames 4 --every-refresh").exit_code, 0);
+  ASSERT_EQ(run_quor(dir, "--record late --frames 4 --from 3").exit_code, 0);
+  std::vector<std::string> all, late;
+  for (const auto& e : fs::directory_iterator(dir / "all")) all.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir / "late")) late.push_back(e.path().filename());
+  std::sort(all.begin(), all.end());
+  std::sort(late.begin(), late.end());
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), "refresh-00001.png");
+  EXPECT_GE(all.size(), 6u);  // the set-up's refreshes, then at least one per frame
+  EXPECT_EQ(late, (std::vector<std::string>{"frame-00003.png", "frame-00004.png"}));
+  fs::remove_all(dir);
+}
+
+TEST(RecordTest, TwoRunsWriteIdenticalFiles) {
+  const auto dir = demo_folder("twice");
+  ASSERT_EQ(run_quor(dir, "--record a --frames 5").exit_code, 0);
+  ASSERT_EQ(run_quor(dir, "--record b --frames 5").exit_code, 0);
+  for (int i = 1; i <= 5; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", i);
+    EXPECT_EQ(bytes_of(dir / "a" / name), bytes_of(dir / "b" / name)) << name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(RecordTest, UsageErrorsExitTwo) {
+  const auto dir = test_folder("usage");
+  for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc"}) {
+    EXPECT_EQ(run_quor(dir, args).exit_code, 2) << args;
+  }
+  EXPECT_EQ(run_quor(dir, "--help").exit_code, 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
