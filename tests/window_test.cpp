@@ -7,26 +7,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "resource_file.h"
 #include "virtual_display.h"
 
 namespace quor::test {
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quor-window-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    // The default demo, once the build makes one beside quor.
-    const auto demo = std::filesystem::path(QUOR_BINARY).parent_path() / "Quor.inf";
-    if (std::filesystem::exists(demo)) std::filesystem::copy_file(demo, path_ / "Quor.inf");
+// A demo whose every refresh differs: a patterned font, a scroller message, a few crawl lines.
+void write_demo(const std::filesystem::path& file) {
+  ResourceFile demo;
+  for (int g = 33; g < 127; ++g) {
+    for (int m = 1; m <= 8; ++m) {
+      for (int r = 1; r <= 8; ++r) demo.set_glyph_pixel(g, m, r, (m * r + g) % 3 != 0);
+    }
   }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+  demo.set_message("QUOR IN A WINDOW, PIXEL FOR PIXEL ");
+  for (const char* line : {"THE WINDOW", "SHOWS EVERY", "REFRESH", "AS THE VGA DID"}) {
+    demo.add_line(line);
+  }
+  demo.write(file);
+}
 
 using Picture = std::vector<std::uint32_t>;  // 320x200 of 0xRRGGBB
 
@@ -81,7 +81,10 @@ std::string read_text(const std::filesystem::path& file) {
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(display_.running()) << "Xvfb did not start"; }
+  void SetUp() override {
+    ASSERT_TRUE(display_.running()) << "Xvfb did not start";
+    write_demo(folder_.path() / "Quor.inf");
+  }
   void TearDown() override {
     if (quor_ > 0) stop_program(quor_);
   }
@@ -128,10 +131,13 @@ TEST_F(WindowTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(1500ms);
   const Screenshot shot = display_.grab(window);
-  write_png("window_test_screenshot.png", shot);
+  // Beside quor, for a person to look at.
+  write_png(std::filesystem::path(QUOR_BINARY).parent_path() / "window_test_screenshot.png", shot);
   ASSERT_EQ(shot.width, 960);
   ASSERT_EQ(shot.height, 720);
   const Picture shown = scaled_back(shot);
+  EXPECT_NE(std::count(shown.begin(), shown.end(), shown.front()), 320 * 200)
+      << "the window shows one colour only";
   const auto match = std::find(refreshes.begin(), refreshes.end(), shown);
   EXPECT_NE(match, refreshes.end()) << "the window shows none of the recorded refreshes";
 
@@ -176,6 +182,7 @@ TEST_F(WindowTest, ScaleSizesTheWindowAndFramesEndsTheRun) {
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToRecord) {
   ScratchFolder folder;
+  write_demo(folder.path() / "Quor.inf");
   const auto errors = folder.path() / "stderr.txt";
   const pid_t quor = start_program({QUOR_BINARY}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
                                    folder.path(), errors);

@@ -24,13 +24,14 @@ constexpr pc::Keystroke code(int scan, int character) {
 
 // A letter: lower and upper case, the control character, and the bare scan code with Alt.
 constexpr KeyCodes letter(SDL_Scancode key, int scan, char lower) {
-  return {
+  const KeyCodes codes{
       key,           code(scan, lower), code(scan, lower - 'a' + 'A'), code(scan, lower - 'a' + 1),
       code(scan, 0), Lock::caps};
+  return codes;
 }
 
-// The codes of the IBM enhanced keyboard BIOS; the grey cursor keys carry E0h where the keypad
-// ones carry 00h.
+// The codes of the enhanced (101-key) keyboard BIOS; the grey cursor keys carry E0h where the
+// keypad ones carry 00h.
 constexpr std::array keys{
     letter(SDL_SCANCODE_A, 0x1E, 'a'),
     letter(SDL_SCANCODE_B, 0x30, 'b'),
