@@ -40,8 +40,8 @@ void BM_DemoFrames(benchmark::State& state) {
     quor_main();
     benchmark::DoNotOptimize(counter.refreshes);
   }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(frames * state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames * state.iterations()),
+                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond);
 

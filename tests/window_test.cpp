@@ -89,13 +89,15 @@ class WindowTest : public ::testing::Test {
     if (quor_ > 0) stop_program(quor_);
   }
 
-  // quor on the test's display, with the software renderer that costs little under Xvfb.
-  void start_quor(std::vector<std::string> arguments = {}) {
+  // quor on the test's display, by default with the software renderer that costs little under
+  // Xvfb; "opengl" draws with the graphics processor's path (a software rasteriser here).
+  void start_quor(std::vector<std::string> arguments = {},
+                  const std::string& renderer = "software") {
     arguments.insert(arguments.begin(), QUOR_BINARY);
     quor_ = start_program(arguments,
                           {{"DISPLAY", display_.name()},
-                           {"SDL_RENDER_DRIVER", "software"},
-                           {"SDL_FRAMEBUFFER_ACCELERATION", "0"}},
+                           {"SDL_RENDER_DRIVER", renderer},
+                           {"SDL_FRAMEBUFFER_ACCELERATION", renderer == "software" ? "0" : ""}},
                           folder_.path());
   }
 
@@ -110,7 +112,9 @@ class WindowTest : public ::testing::Test {
   pid_t quor_ = -1;
 };
 
-TEST_F(WindowTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
+class WindowRendererTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   // The refreshes of the first 400 frames (over eleven seconds), as the recording composes them.
   const pid_t recording =
       start_program({QUOR_BINARY, "--record", "refreshes", "--every-refresh", "--frames", "400"},
@@ -126,13 +130,15 @@ TEST_F(WindowTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   }
   ASSERT_GE(refreshes.size(), 400u);
 
-  start_quor();
+  start_quor({}, GetParam());
   const ::Window window = wait_for_quor_window();
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(1500ms);
   const Screenshot shot = display_.grab(window);
   // Beside quor, for a person to look at.
-  write_png(std::filesystem::path(QUOR_BINARY).parent_path() / "window_test_screenshot.png", shot);
+  write_png(
+      std::filesystem::path(QUOR_BINARY).parent_path() / ("window_test_" + GetParam() + ".png"),
+      shot);
   ASSERT_EQ(shot.width, 960);
   ASSERT_EQ(shot.height, 720);
   const Picture shown = scaled_back(shot);
@@ -149,6 +155,9 @@ TEST_F(WindowTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   EXPECT_EQ(wait_for_exit(quor_, 500ms), 0) << "no exit with code 0 within half a second of a key";
   EXPECT_FALSE(display_.find_window("Quor"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Values("software", "opengl"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(WindowTest, CloseButtonEndsTheRunWithZero) {
   start_quor();

@@ -102,12 +102,15 @@ void Window::open() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     texture_limit_ = {info.max_texture_width, info.max_texture_height};
+    software_renderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
-  picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, pc::screen_width,
-                                   pc::screen_height));
-  if (!picture_) fail("cannot make the picture's texture");
-  SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
+  if (!software_renderer_) {
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, pc::screen_width,
+                                     pc::screen_height));
+    if (!picture_) fail("cannot make the picture's texture");
+    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
+  }
   if (settings_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // Keys are read as keys, never as text.
   SDL_StopTextInput();
@@ -118,11 +121,11 @@ void Window::open() {
 }
 
 void Window::close() {
-  upscaled_.reset();
+  sized_.reset();
   picture_.reset();
   renderer_.reset();
   window_.reset();
-  upscaled_size_ = {};
+  sized_size_ = {};
 }
 
 void Window::refresh(const pc::Refresh& picture) {
@@ -154,36 +157,60 @@ void Window::take_events() {
   }
 }
 
-SDL_Texture* Window::upscaled_texture(Size size) {
-  if (upscaled_ && size == upscaled_size_) return upscaled_.get();
-  upscaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, size.w, size.h));
-  if (!upscaled_) fail("cannot make the enlarged picture's texture");
-  SDL_SetTextureScaleMode(upscaled_.get(), SDL_ScaleModeLinear);
-  upscaled_size_ = size;
-  return upscaled_.get();
+SDL_Texture* Window::sized_texture(Size size, SDL_TextureAccess access, SDL_ScaleMode scale_mode) {
+  if (sized_ && size == sized_size_) return sized_.get();
+  sized_.reset(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, access, size.w, size.h));
+  if (!sized_) fail("cannot make the enlarged picture's texture");
+  SDL_SetTextureScaleMode(sized_.get(), scale_mode);
+  SDL_SetTextureBlendMode(sized_.get(), SDL_BLENDMODE_NONE);
+  sized_size_ = size;
+  return sized_.get();
 }
 
 void Window::present(const pc::Refresh& picture) {
   std::array<std::uint32_t, 256> colours;
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(picture.dac[i]);
   for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[picture.pixels[i]];
-  SDL_UpdateTexture(picture_.get(), nullptr, argb_.data(), pc::screen_width * 4);
 
   // The renderer's output is counted in real pixels, on high-DPI displays too.
   Size output;
   SDL_GetRendererOutputSize(renderer_.get(), &output.w, &output.h);
-  const Rect shown = letterbox(output);
-  SDL_Texture* upscaled = upscaled_texture(upscaled_size({shown.w, shown.h}, texture_limit_));
+  const Rect r = letterbox(output);
+  const SDL_Rect shown{r.x, r.y, r.w, r.h};
+  if (shown.w <= 0 || shown.h <= 0) return;
+  const Size upscaled = upscaled_size({shown.w, shown.h}, texture_limit_);
+  if (software_renderer_) {
+    draw_by_processor(upscaled, shown, !(shown.w == output.w && shown.h == output.h));
+  } else {
+    draw_by_graphics_processor(upscaled, shown);
+  }
+  SDL_RenderPresent(renderer_.get());
+}
 
+void Window::draw_by_graphics_processor(Size upscaled, const SDL_Rect& shown) {
+  SDL_UpdateTexture(picture_.get(), nullptr, argb_.data(), pc::screen_width * 4);
   SDL_Renderer* r = renderer_.get();
-  SDL_SetRenderTarget(r, upscaled);
+  SDL_Texture* enlarged = sized_texture(upscaled, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(r, enlarged);
   SDL_RenderCopy(r, picture_.get(), nullptr, nullptr);
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderClear(r);
-  const SDL_Rect destination{shown.x, shown.y, shown.w, shown.h};
-  SDL_RenderCopy(r, upscaled, nullptr, &destination);
-  SDL_RenderPresent(r);
+  SDL_RenderCopy(r, enlarged, nullptr, &shown);
+}
+
+void Window::draw_by_processor(Size upscaled, const SDL_Rect& shown, bool bars) {
+  SDL_Texture* scaled =
+      sized_texture({shown.w, shown.h}, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) return;
+  scaler_.scale(argb_.data(), upscaled, {shown.w, shown.h}, static_cast<std::uint32_t*>(pixels),
+                pitch / 4);
+  SDL_UnlockTexture(scaled);
+  // Its frame buffer keeps what was drawn, so only black bars need clearing.
+  if (bars) SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), scaled, nullptr, &shown);
 }
 
 }  // namespace quor::host

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "host/scaling.h"
+#include "host/software_scaler.h"
 #include "host/stop_signals.h"
 #include "machine/keyboard.h"
 #include "machine/refresh.h"
@@ -59,8 +60,13 @@ class Window final : public pc::FrontEnd {
   void close();
   void take_events();
   void present(const pc::Refresh& picture);
-  // The target the picture is enlarged into, remade when the shown size needs other factors.
-  SDL_Texture* upscaled_texture(Size size);
+  // The scaling by the graphics processor: the picture enlarged into a target, then drawn.
+  void draw_by_graphics_processor(Size upscaled, const SDL_Rect& shown);
+  // The same by the processor, straight into a texture of the shown size; `bars`: the shown
+  // picture leaves black bars to draw.
+  void draw_by_processor(Size upscaled, const SDL_Rect& shown, bool bars);
+  // A texture of `size`, remade when the size changes.
+  SDL_Texture* sized_texture(Size size, SDL_TextureAccess access, SDL_ScaleMode scale_mode);
 
   WindowSettings settings_;
   pc::Keyboard& keyboard_;
@@ -69,10 +75,12 @@ class Window final : public pc::FrontEnd {
   // Destroyed in reverse: textures, then the renderer, then the window.
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> upscaled_;
-  Size upscaled_size_;
+  std::unique_ptr<SDL_Texture, SdlDeleter> picture_;  // for the graphics processor only
+  std::unique_ptr<SDL_Texture, SdlDeleter> sized_;
+  Size sized_size_;
   Size texture_limit_;
+  bool software_renderer_ = false;
+  SoftwareScaler scaler_;
   std::array<std::uint32_t, pc::screen_width * pc::screen_height> argb_{};
 };
 
