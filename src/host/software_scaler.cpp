@@ -9,11 +9,13 @@ namespace quor::host {
 
 namespace {
 
-// (a * (256 - w) + b * w) / 256 in each of the four bytes.
+// (a * (256 - w) + b * w) / 256, rounded, in each of the four bytes.
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, unsigned w) {
   const unsigned v = 256 - w;
-  const std::uint32_t even = ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8 & 0x00FF00FFu;
-  const std::uint32_t odd = ((a >> 8 & 0x00FF00FFu) * v + (b >> 8 & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  const std::uint32_t even =
+      ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8 & 0x00FF00FFu;
+  const std::uint32_t odd =
+      ((a >> 8 & 0x00FF00FFu) * v + (b >> 8 & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
   return even | odd;
 }
 
@@ -30,9 +32,9 @@ std::vector<SoftwareScaler::Tap> SoftwareScaler::taps(int shown, int upscaled, i
   const int factor = upscaled / picture;
   std::vector<Tap> result;
   for (int i = 0; i < shown; ++i) {
-    // The centre of shown pixel i in enlarged pixels, in 1/256: (i + 1/2) * upscaled / shown
-    // - 1/2, held inside the enlarged picture.
-    const long long centre = (2LL * i + 1) * upscaled * 128 / shown - 128;
+    // The centre of shown pixel i in enlarged pixels, to the nearest 1/256: (i + 1/2) *
+    // upscaled / shown - 1/2, held inside the enlarged picture.
+    const long long centre = ((2LL * i + 1) * upscaled * 128 + shown / 2) / shown - 128;
     const long long at = std::clamp(centre, 0LL, (upscaled - 1) * 256LL);
     const int first = static_cast<int>(at >> 8);
     const int second = std::min(first + 1, upscaled - 1);
