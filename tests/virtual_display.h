@@ -189,8 +189,9 @@ class VirtualDisplay {
 
   // Focuses `window` and types `keys` (xdotool's key names) into it: pressed and released.
   bool type_keys(::Window window, const std::string& keys) {
-    const std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " +
-                                std::to_string(window) + " key --delay 50 " + keys;
+    XSetInputFocus(connection_, window, RevertToParent, CurrentTime);
+    XSync(connection_, False);
+    const std::string command = "DISPLAY=" + name_ + " timeout 5 xdotool key --delay 50 " + keys;
     return std::system(command.c_str()) == 0;
   }
 

@@ -94,11 +94,16 @@ class WindowTest : public ::testing::Test {
   void start_quor(std::vector<std::string> arguments = {},
                   const std::string& renderer = "software") {
     arguments.insert(arguments.begin(), QUOR_BINARY);
-    quor_ = start_program(arguments,
-                          {{"DISPLAY", display_.name()},
-                           {"SDL_RENDER_DRIVER", renderer},
-                           {"SDL_FRAMEBUFFER_ACCELERATION", renderer == "software" ? "0" : ""}},
-                          folder_.path());
+    std::vector<std::pair<std::string, std::string>> environment{{"DISPLAY", display_.name()},
+                                                                 {"SDL_RENDER_DRIVER", renderer}};
+    if (renderer == "software") {
+      environment.emplace_back("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    } else {
+      // The GL driver that SDL loads and unloads keeps allocations that a leak checker (in
+      // sanitized builds) cannot even name; the software run checks our own code for leaks.
+      environment.emplace_back("LSAN_OPTIONS", "detect_leaks=0");
+    }
+    quor_ = start_program(arguments, environment, folder_.path());
   }
 
   ::Window wait_for_quor_window() {

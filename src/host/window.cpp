@@ -74,7 +74,8 @@ VideoSubsystem::VideoSubsystem() {
 }
 
 VideoSubsystem::~VideoSubsystem() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // All of SDL, so that it also lets go of its session-bus connection.
+  SDL_Quit();
 }
 
 Window::Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals)
