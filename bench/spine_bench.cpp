@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "driver/quor.h"
-#include "machine/bios.h"
 #include "machine/machine.h"
+#include "video/vga13asm.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond);
 void BM_ComposeRefresh(benchmark::State& state) {
   pc::Machine m;
   pc::install(m);
-  pc::Registers mode13h;
-  mode13h.ax = 0x13;
-  pc::intr(0x10, mode13h);
+  init13h_a(512);  // the demo's unchained mode, 128 bytes per row
   pc::Refresh picture;
   for (auto _ : state) {
     m.vga().compose(picture);

@@ -72,9 +72,9 @@ TEST_F(MachineTest, WordPortWriteIsIndexThenData) {
 
 TEST_F(MachineTest, ModeThirteenShowsChainedMemoryRowByRow) {
   set_mode(0x13);
-  vram::write8(0, 7);                // (0, 0)
-  vram::write8(319, 8);              // (319, 0)
-  vram::write8(199 * 320 + 5, 9);    // (5, 199)
+  vram::write8(0, 7);              // (0, 0)
+  vram::write8(319, 8);            // (319, 0)
+  vram::write8(199 * 320 + 5, 9);  // (5, 199)
   const Refresh r = compose();
   EXPECT_EQ(r.pixels[0], 7);
   EXPECT_EQ(r.pixels[319], 8);
@@ -116,8 +116,8 @@ TEST_F(MachineTest, AttributeFlipFlopAndPaletteAddressSource) {
   set_mode(0x13);
   vram::write8(0, 5);
   vram::write8(2, 6);
-  inp(0x3DA);           // index state
-  outp(0x3C0, 0x13);    // index 13h, palette address source clear: the picture goes black
+  inp(0x3DA);         // index state
+  outp(0x3C0, 0x13);  // index 13h, palette address source clear: the picture goes black
   EXPECT_TRUE(m.vga().attribute_expects_data());
   Refresh r = compose();
   EXPECT_EQ(r.pixels[0], 0);
@@ -189,7 +189,7 @@ TEST_F(MachineTest, StartAddressIsLatchedAtRetraceStartAndShownAtItsEnd) {
     }
   };
   crtc(0x0C, 0x11);
-  wait_retrace();   // latched: 1100h
+  wait_retrace();    // latched: 1100h
   crtc(0x0C, 0x22);  // too late for this retrace
   wait_display();
   wait_display();
@@ -214,8 +214,7 @@ TEST_F(MachineTest, ModeSetsClearAndReportToTheFrontEnd) {
   for (Word cell : m.text_cells()) ASSERT_EQ(cell & 0xFF, ' ');
   set_mode(0x13);
   EXPECT_EQ(m.vga().plane(2)[8], 0);
-  EXPECT_EQ(capture.modes, (std::vector<VideoMode>{VideoMode::graphics320x200,
-                                                   VideoMode::text80x25,
+  EXPECT_EQ(capture.modes, (std::vector<VideoMode>{VideoMode::graphics320x200, VideoMode::text80x25,
                                                    VideoMode::graphics320x200}));
 }
 
@@ -291,6 +290,61 @@ TEST(DacScaling, SixBitLevelsToEightBit) {
   EXPECT_EQ(dac_to_8bit(63), 255);
   EXPECT_EQ(dac_to_8bit(1), 4);
 }
+
+}  // namespace
+}  // namespace quor::pc
+
+namespace quor::pc {
+namespace {
+
+struct FillCase {
+  Word offset, value, count;
+  Byte mask;
+  bool chain4;
+};
+
+class StringStoreTest : public ::testing::TestWithParam<FillCase> {};
+
+// A string store leaves memory exactly as the same 16-bit writes made one by one.
+TEST_P(StringStoreTest, EqualsItsWordWrites) {
+  const FillCase c = GetParam();
+  Machine one_by_one, at_once;
+  for (Machine* m : {&one_by_one, &at_once}) {
+    install(*m);
+    Registers r;
+    r.ax = 0x13;
+    intr(0x10, r);
+    if (!c.chain4) {
+      outp(0x3C4, 0x04);
+      outp(0x3C5, 0x06);
+    }
+    for (int p = 0; p < 4; ++p) m->vga().plane(p).fill(static_cast<Byte>(0x40 + p));
+    outpw(0x3C4, static_cast<Word>(c.mask << 8 | 0x02));
+  }
+  install(one_by_one);
+  Word offset = c.offset;
+  for (Word i = 0; i < c.count; ++i, offset = static_cast<Word>(offset + 2)) {
+    vram::write16(offset, c.value);
+  }
+  install(at_once);
+  vram::fill16(c.offset, c.value, c.count);
+  for (int p = 0; p < 4; ++p) {
+    const VgaAdapter::Plane want = one_by_one.vga().plane(p);
+    const VgaAdapter::Plane got = at_once.vga().plane(p);
+    ASSERT_EQ(want, got) << "plane " << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StringStoreTest,
+    ::testing::Values(FillCase{0, 0, 32767, 0x0F, false},        // the start-up clear
+                      FillCase{25600, 0x0707, 40, 0x0F, false},  // a back-page row
+                      FillCase{65530, 0x0909, 5, 0x0F, false},   // wraps to offset 0
+                      FillCase{65535, 0x0505, 2, 0x0F, false},   // odd start at the end
+                      FillCase{100, 0x1234, 9, 0x0F, false},     // two different bytes
+                      FillCase{100, 0x0303, 9, 0x05, false},     // two planes only
+                      FillCase{100, 0x0303, 9, 0x0F, true},      // chained
+                      FillCase{7, 0x0101, 0, 0x0F, false}));     // nothing
 
 }  // namespace
 }  // namespace quor::pc

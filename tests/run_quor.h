@@ -15,11 +15,13 @@ struct RunResult {
   std::string err;
 };
 
-// args is passed to the shell as it stands; stderr is captured.
-inline RunResult run_quor(const std::filesystem::path& folder, const std::string& args) {
+// args is passed to the shell as it stands; stderr is captured. prefix goes before the
+// program: variables for its environment, or shell commands ending in ';'.
+inline RunResult run_quor(const std::filesystem::path& folder, const std::string& args,
+                          const std::string& prefix = "") {
   const auto err_file = folder / "stderr.txt";
-  const std::string command = "cd '" + folder.string() + "' && '" + QUOR_BINARY + "' " + args +
-                              " </dev/null 2>'" + err_file.string() + "'";
+  const std::string command = "cd '" + folder.string() + "' && " + prefix + " '" + QUOR_BINARY +
+                              "' " + args + " </dev/null 2>'" + err_file.string() + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(err_file);
   std::stringstream err;

@@ -204,7 +204,7 @@ TEST_F(Scroller, EmptyMessageDrawsNothing) {
   for (int frame = 1; frame <= 40000; ++frame) sinus.Rechnen();
   sinus.Zeigen(5);
   for (int p = 0; p < 4; ++p) {
-    const auto& plane = screen.machine().vga().plane(p);
+    const pc::VgaAdapter::Plane plane = screen.machine().vga().plane(p);
     EXPECT_TRUE(std::all_of(plane.begin(), plane.end(), [](Byte b) { return b == 0; }));
   }
 }

@@ -7,10 +7,13 @@
 namespace quor::host {
 
 struct Options {
-  std::optional<std::string> record;  // a folder of PNGs (later: a GIF or a video)
+  std::optional<std::string> record;  // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
   std::optional<long> frames;         // end after this demo frame
   long from = 1;                      // with record: the first frame written
   bool every_refresh = false;
+  int video_width = 1280;  // a video's size: the 320x200 pictures enlarged to 4:3
+  int video_height = 960;
+  bool quiet = false;  // no progress line
   int scale = 3;
   bool fullscreen = false;
 };

@@ -1,11 +1,19 @@
 #include "host/record_run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "driver/quor.h"
+#include "host/gif_writer.h"
+#include "host/picture_timing.h"
 #include "host/png_folder.h"
+#include "host/progress_line.h"
 #include "host/recorder.h"
+#include "host/recording_kind.h"
+#include "host/video_writer.h"
 #include "machine/machine.h"
 #include "resources/resource_types.h"
 
@@ -23,6 +31,21 @@ long one_pass(const std::string& resource_file) {
   return 8 * lines + 62;
 }
 
+std::unique_ptr<PictureSink> make_sink(const Options& options) {
+  const std::filesystem::path path = *options.record;
+  const PictureTiming timing = picture_timing(options.every_refresh);
+  switch (recording_kind(path)) {
+    case RecordingKind::gif:
+      return std::make_unique<GifWriter>(path, timing);
+    case RecordingKind::video:
+      return std::make_unique<VideoWriter>(
+          path, *video_format(path), VideoSize{options.video_width, options.video_height}, timing);
+    case RecordingKind::png_folder:
+      break;
+  }
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame");
+}
+
 }  // namespace
 
 int record(const Options& options, const std::string& resource_file) {
@@ -31,13 +54,19 @@ int record(const Options& options, const std::string& resource_file) {
   range.frames = options.frames.value_or(one_pass(resource_file));
   range.every_refresh = options.every_refresh;
 
-  PngFolder sink(*options.record, options.every_refresh ? "refresh" : "frame");
+  const std::unique_ptr<PictureSink> sink = make_sink(options);
+  std::optional<ProgressLine> progress;
+  if (!options.quiet && isatty(STDERR_FILENO)) {
+    progress.emplace(stderr, range.frames, steady_seconds);
+  }
   pc::Machine machine(pc::make_virtual_time());
   pc::install(machine);
-  Recorder recorder(sink, machine.keyboard(), range);
+  Recorder recorder(*sink, machine.keyboard(), range, [&progress](long frames) {
+    if (progress) progress->frame_done(frames);
+  });
   machine.attach(&recorder);
   const int code = quor_main();
-  sink.finish();
+  sink->finish();
   return code;
 }
 

@@ -2,8 +2,9 @@
 
 namespace quor::host {
 
-Recorder::Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range)
-    : sink_(sink), keyboard_(keyboard), range_(range) {}
+Recorder::Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range,
+                   std::function<void(long)> frame_ended)
+    : sink_(sink), keyboard_(keyboard), range_(range), frame_ended_(std::move(frame_ended)) {}
 
 void Recorder::refresh(const pc::Refresh& picture) {
   // polls_ frames have ended; this refresh belongs to frame polls_ + 1 while it is drawn, and
@@ -25,6 +26,7 @@ void Recorder::refresh(const pc::Refresh& picture) {
 
 void Recorder::keyboard_poll() {
   ++polls_;
+  if (frame_ended_) frame_ended_(polls_);
   if (polls_ == range_.frames) keyboard_.push(end_keystroke);
 }
 

@@ -4,6 +4,8 @@
 // the picture of frame k is the first refresh composed after the k-th poll, the first one
 // that shows the page drawn in that frame.
 
+#include <functional>
+
 #include "host/picture_sink.h"
 #include "machine/keyboard.h"
 
@@ -17,7 +19,9 @@ struct RecordingRange {
 
 class Recorder final : public pc::FrontEnd {
  public:
-  Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range);
+  // frame_ended, if set, hears the number of each demo frame that has been played.
+  Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range,
+           std::function<void(long)> frame_ended = {});
 
   void mode_set(pc::VideoMode) override {}
   void refresh(const pc::Refresh& picture) override;
@@ -29,6 +33,7 @@ class Recorder final : public pc::FrontEnd {
   PictureSink& sink_;
   pc::Keyboard& keyboard_;
   RecordingRange range_;
+  std::function<void(long)> frame_ended_;
   long polls_ = 0;
   long last_frame_written_ = 0;
   long written_ = 0;

@@ -48,6 +48,16 @@ class Machine final : private RasterEvents {
     record(BusAccess::Kind::memory_write, 16, offset, value);
     vga_.cpu_write16(offset, value);
   }
+  void memory_fill16(Word offset, Word value, Word count) {
+    if (trace_) [[unlikely]] {
+      // Traced word by word, as the processor makes the writes.
+      for (; count > 0; --count, offset = static_cast<Word>(offset + 2)) {
+        memory_write16(offset, value);
+      }
+      return;
+    }
+    vga_.cpu_fill16(offset, value, count);
+  }
   void interrupt(Byte vector, Registers& regs);
 
   VideoMode mode() const { return mode_; }

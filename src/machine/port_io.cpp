@@ -31,6 +31,9 @@ Word read16(Word offset) {
 void write16(Word offset, Word value) {
   installed().memory_write16(offset, value);
 }
+void fill16(Word offset, Word value, Word count) {
+  installed().memory_fill16(offset, value, count);
+}
 }  // namespace vram
 
 }  // namespace quor::pc

@@ -1,6 +1,7 @@
 #include "machine/vga_adapter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quor::pc {
 
@@ -18,6 +19,25 @@ Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
 }
 
 }  // namespace
+
+void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
+  const auto low = static_cast<Byte>(value);
+  const auto high = static_cast<Byte>(value >> 8);
+  const bool all_planes = (sequencer(reg::seq_map_mask) & 0x0F) == 0x0F;
+  if (chain4() || !all_planes || low != high) {
+    for (; count > 0; --count, offset = static_cast<Word>(offset + 2)) cpu_write16(offset, value);
+    return;
+  }
+  // The clears: one byte in every plane of 2 x count consecutive addresses, wrapping at 64 KiB.
+  std::size_t at = offset;
+  std::size_t left = 2 * std::size_t{count};
+  while (left > 0) {
+    const std::size_t run = std::min(left, plane_bytes - at);
+    std::memset(&memory_[4 * at], low, 4 * run);
+    left -= run;
+    at = (at + run) % plane_bytes;
+  }
+}
 
 void VgaAdapter::port_write(Word port, Byte value) {
   switch (port) {
@@ -108,7 +128,7 @@ void VgaAdapter::load_text_mode_registers() {
 }
 
 void VgaAdapter::clear_planes() {
-  for (auto& p : planes_) p.fill(0);
+  memory_.fill(0);
 }
 
 Word VgaAdapter::start_address() const {
@@ -135,27 +155,18 @@ void VgaAdapter::compose(Refresh& picture) const {
   const Word pitch = static_cast<Word>(2 * crtc(reg::crtc_offset));
   const int pan = (attribute(reg::attr_pel_panning) & 0x0F) / 2;  // 256-colour mode: value / 2
   Byte* out = picture.pixels.data();
-  const Byte* p0 = plane(0).data();
-  const Byte* p1 = plane(1).data();
-  const Byte* p2 = plane(2).data();
-  const Byte* p3 = plane(3).data();
   for (int row = 0; row < screen_height; ++row) {
     const Word base = static_cast<Word>(latched_start_ + row * pitch);
-    if (pan == 0) {  // the usual case: whole groups of four pixels
-      for (int g = 0; g < screen_width / 4; ++g) {
-        const Word a = static_cast<Word>(static_cast<Word>(base + g) << shift);
-        out[0] = p0[a];
-        out[1] = p1[a];
-        out[2] = p2[a];
-        out[3] = p3[a];
-        out += 4;
-      }
+    if (pan == 0 && shift == 0 && base + screen_width / 4 <= plane_bytes) {
+      // Byte mode, unpanned: the row's groups lie side by side in memory.
+      std::memcpy(out, group(base), screen_width);
+      out += screen_width;
       continue;
     }
     for (int x = 0; x < screen_width; ++x) {
       const int px = x + pan;
       const Word counter = static_cast<Word>(base + px / 4);
-      *out++ = plane(px & 3)[static_cast<Word>(counter << shift)];
+      *out++ = group(static_cast<Word>(counter << shift))[px & 3];
     }
   }
 }

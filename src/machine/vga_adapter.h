@@ -3,6 +3,7 @@
 // graphics controller, attribute controller with its flip-flop, the DAC and the bank port.
 
 #include <array>
+#include <cstring>
 
 #include "machine/refresh.h"
 
@@ -35,6 +36,26 @@ constexpr int gc_mode = 0x05;
 constexpr int attr_pel_panning = 0x13;
 }  // namespace reg
 
+// One plane of video memory seen on its own, for inspection: plane p of address a.
+template <typename ByteT>
+class PlaneView {
+ public:
+  PlaneView(ByteT* memory, int plane) : memory_(memory), plane_(plane) {}
+  ByteT& operator[](std::size_t offset) const { return memory_[4 * (offset & 0xFFFF) + plane_]; }
+  void fill(Byte value) const {
+    for (std::size_t a = 0; a < 65536; ++a) (*this)[a] = value;
+  }
+  operator std::array<Byte, 65536>() const {
+    std::array<Byte, 65536> copy;
+    for (std::size_t a = 0; a < copy.size(); ++a) copy[a] = (*this)[a];
+    return copy;
+  }
+
+ private:
+  ByteT* memory_;
+  int plane_;
+};
+
 class VgaAdapter {
  public:
   static constexpr int plane_bytes = 65536;
@@ -46,6 +67,7 @@ class VgaAdapter {
   void cpu_write(Word offset, Byte value);
   Word cpu_read16(Word offset) const;
   void cpu_write16(Word offset, Word value);
+  void cpu_fill16(Word offset, Word value, Word count);
 
   // Port access, except Input Status 1, whose retrace bit belongs to the raster clock.
   void port_write(Word port, Byte value);
@@ -63,8 +85,8 @@ class VgaAdapter {
   void latch_start_address();
   void compose(Refresh& picture) const;
 
-  Plane& plane(int p) { return planes_[static_cast<std::size_t>(p)]; }
-  const Plane& plane(int p) const { return planes_[static_cast<std::size_t>(p)]; }
+  PlaneView<Byte> plane(int p) { return {memory_.data(), p}; }
+  PlaneView<const Byte> plane(int p) const { return {memory_.data(), p}; }
   Byte sequencer(int index) const { return seq_[static_cast<std::size_t>(index)]; }
   Byte crtc(int index) const { return crtc_[static_cast<std::size_t>(index)]; }
   Byte graphics(int index) const { return gc_[static_cast<std::size_t>(index)]; }
@@ -80,7 +102,11 @@ class VgaAdapter {
  private:
   bool chain4() const { return (sequencer(reg::seq_memory_mode) & 0x08) != 0; }
 
-  std::array<Plane, 4> planes_{};
+  // The four planes interleaved, as the latches see them: the four bytes of an address side by
+  // side, so that a write to all planes, a clear and a scanout row are contiguous.
+  std::array<Byte, 4 * plane_bytes> memory_{};
+  Byte* group(Word offset) { return &memory_[4u * offset]; }
+  const Byte* group(Word offset) const { return &memory_[4u * offset]; }
   std::array<Byte, 5> seq_{};
   std::array<Byte, 0x19> crtc_{};
   std::array<Byte, 9> gc_{};
@@ -94,19 +120,24 @@ class VgaAdapter {
 };
 
 inline Byte VgaAdapter::cpu_read(Word offset) const {
-  if (chain4()) return plane(offset & 3)[offset & 0xFFFC];
-  return plane(graphics(reg::gc_read_map_select) & 3)[offset];
+  if (chain4()) return group(offset & 0xFFFC)[offset & 3];
+  return group(offset)[graphics(reg::gc_read_map_select) & 3];
 }
 
 inline void VgaAdapter::cpu_write(Word offset, Byte value) {
-  const Byte mask = sequencer(reg::seq_map_mask);
+  const Byte mask = sequencer(reg::seq_map_mask) & 0x0F;
   if (chain4()) {
     const int p = offset & 3;
-    if (mask & (1 << p)) plane(p)[offset & 0xFFFC] = value;
+    if (mask & (1 << p)) group(offset & 0xFFFC)[p] = value;
+    return;
+  }
+  Byte* g = group(offset);
+  if (mask == 0x0F) {
+    std::memset(g, value, 4);
     return;
   }
   for (int p = 0; p < 4; ++p) {
-    if (mask & (1 << p)) plane(p)[offset] = value;
+    if (mask & (1 << p)) g[p] = value;
   }
 }
 
@@ -115,27 +146,8 @@ inline Word VgaAdapter::cpu_read16(Word offset) const {
 }
 
 inline void VgaAdapter::cpu_write16(Word offset, Word value) {
-  const auto low = static_cast<Byte>(value);
-  const auto high = static_cast<Byte>(value >> 8);
-  if (chain4() || offset == 0xFFFF) {
-    cpu_write(offset, low);
-    cpu_write(static_cast<Word>(offset + 1), high);
-    return;
-  }
-  // Unchained and not at the window's end: both bytes sit side by side in each plane.
-  const Byte mask = sequencer(reg::seq_map_mask);
-  const auto store = [&](int p) {
-    Byte* at = &plane(p)[offset];
-    at[0] = low;
-    at[1] = high;
-  };
-  if ((mask & 0x0F) == 0x0F) {  // the clears and copies: all planes
-    store(0), store(1), store(2), store(3);
-    return;
-  }
-  for (int p = 0; p < 4; ++p) {
-    if (mask & (1 << p)) store(p);
-  }
+  cpu_write(offset, static_cast<Byte>(value));
+  cpu_write(static_cast<Word>(offset + 1), static_cast<Byte>(value >> 8));
 }
 
 }  // namespace quor::pc

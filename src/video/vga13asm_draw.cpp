@@ -88,11 +88,7 @@ void Putvl_a(Word x, Word y, const Tvertline& column, Word count) {
 void Clrscreen_a() {
   load_map_mask(ALL_PLANES);
   // 32767 words: offsets 65534 and 65535 of each plane keep their value.
-  Word offset = 0;
-  for (Word i = 0; i < 32767; ++i) {
-    vram::write16(offset, 0);
-    offset = static_cast<Word>(offset + 2);
-  }
+  vram::fill16(0, 0, 32767);
 }
 
 void FillRectangle_A(Word x, Word y, Word width, Word rows, Byte colour) {
@@ -101,12 +97,8 @@ void FillRectangle_A(Word x, Word y, Word width, Word rows, Byte colour) {
   Word row = planar_offset(x, y);
   const Word pair = doubled(colour);
   for (; rows > 0; --rows) {
-    Word offset = row;
-    for (Word i = 0; i < width / 2; ++i) {
-      vram::write16(offset, pair);
-      offset = static_cast<Word>(offset + 2);
-    }
-    if (width & 1) vram::write8(offset, colour);
+    vram::fill16(row, pair, width / 2);
+    if (width & 1) vram::write8(static_cast<Word>(row + width / 2 * 2), colour);
     row = static_cast<Word>(row + LineBytes);
   }
 }

@@ -1,0 +1,203 @@
+#include "host/video_writer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace quor::host {
+
+namespace {
+
+std::vector<std::string> ffmpeg_arguments(const std::filesystem::path& output, VideoFormat format,
+                                          VideoSize size, PictureTiming timing) {
+  const std::string scale = "scale=" + std::to_string(size.width) + ":" +
+                            std::to_string(size.height) +
+                            ":flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p";
+  std::vector<std::string> args = {
+      "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
+      // The input: 320x200 RGB pictures on standard input at the exact rate.
+      "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size",
+      std::to_string(pc::screen_width) + "x" + std::to_string(pc::screen_height), "-framerate",
+      timing.rate(), "-i", "pipe:0",
+      // Square output pixels: 320x200 shown at 4:3, as on the monitor.
+      "-vf", scale, "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+      "-color_range", "tv"};
+  switch (format) {
+    case VideoFormat::mp4:
+      args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf",
+                               "18", "-movflags", "+faststart", "-f", "mp4"});
+      break;
+    case VideoFormat::mkv:
+      args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf",
+                               "18", "-f", "matroska"});
+      break;
+    case VideoFormat::webm:
+      args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
+                               "-cpu-used", "4", "-row-mt", "1", "-f", "webm"});
+      break;
+  }
+  args.insert(args.end(), {"-y", output.string()});
+  return args;
+}
+
+std::string last_line(std::FILE* f) {
+  std::string text, line;
+  std::rewind(f);
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, f)) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      if (!line.empty()) text = line;
+      line.clear();
+    }
+  }
+  return line.empty() ? text : line;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  std::size_t begin = 0;
+  while (begin <= folders.size()) {
+    std::size_t end = folders.find(':', begin);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(begin, end - begin);
+    const std::filesystem::path candidate =
+        std::filesystem::path(folder.empty() ? "." : folder) / name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    begin = end + 1;
+  }
+  return std::nullopt;
+}
+
+VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
+                         PictureTiming timing)
+    : file_(std::move(file)), rgb_(pc::screen_width * pc::screen_height * 3) {
+  const std::string name = file_.target().string();
+  const std::optional<std::filesystem::path> ffmpeg = find_program("ffmpeg");
+  if (!ffmpeg) {
+    throw std::runtime_error(name +
+                             ": a video is made by the ffmpeg program, which is not on PATH "
+                             "(Debian package ffmpeg)");
+  }
+  // Tried here, so that an unwritable path fails before the demo runs.
+  const int probe = open(file_.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (probe < 0) throw std::runtime_error(name + ": " + std::strerror(errno));
+  close(probe);
+
+  ffmpeg_errors_.reset(std::tmpfile());
+  int ends[2];
+  if (!ffmpeg_errors_ || pipe2(ends, O_CLOEXEC) != 0) {
+    throw std::runtime_error(name + ": " + std::strerror(errno));
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(ffmpeg_errors_.get()), STDERR_FILENO);
+  // ffmpeg gets the default SIGPIPE even though quor ignores it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t default_signals;
+  sigemptyset(&default_signals);
+  sigaddset(&default_signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> args = ffmpeg_arguments(file_.temporary(), format, size, timing);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int spawned =
+      posix_spawn(&ffmpeg_, ffmpeg->c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[0]);
+  if (spawned != 0) {
+    close(ends[1]);
+    ffmpeg_ = -1;
+    throw std::runtime_error(name + ": cannot start " + ffmpeg->string() + ": " +
+                             std::strerror(spawned));
+  }
+  pipe_ = ends[1];
+  // A write to an ffmpeg that has died fails with EPIPE and is reported, instead of the
+  // signal ending quor without a word.
+  previous_sigpipe_ = std::signal(SIGPIPE, SIG_IGN);
+}
+
+VideoWriter::~VideoWriter() {
+  if (pipe_ >= 0) close(pipe_);
+  if (ffmpeg_ > 0) {
+    kill(ffmpeg_, SIGTERM);
+    int status = 0;
+    while (waitpid(ffmpeg_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (previous_sigpipe_ != SIG_ERR) std::signal(SIGPIPE, previous_sigpipe_);
+}
+
+void VideoWriter::write(const pc::Refresh& picture, long) {
+  unsigned char* out = rgb_.data();
+  for (const Byte entry : picture.pixels) {
+    const pc::DacEntry& c = picture.dac[entry];
+    *out++ = pc::dac_to_8bit(c.r);
+    *out++ = pc::dac_to_8bit(c.g);
+    *out++ = pc::dac_to_8bit(c.b);
+  }
+  std::size_t done = 0;
+  while (done < rgb_.size()) {
+    const ssize_t n = ::write(pipe_, rgb_.data() + done, rgb_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(pipe_);
+      pipe_ = -1;
+      wait_for_ffmpeg();
+      throw std::runtime_error(file_.target().string() + ": " + std::strerror(error));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ++pictures_;
+}
+
+void VideoWriter::finish() {
+  close(pipe_);
+  pipe_ = -1;
+  wait_for_ffmpeg();
+  if (pictures_ == 0) throw std::runtime_error(file_.target().string() + ": no picture to record");
+  file_.commit();
+}
+
+void VideoWriter::wait_for_ffmpeg() {
+  int status = 0;
+  pid_t waited;
+  while ((waited = waitpid(ffmpeg_, &status, 0)) < 0 && errno == EINTR) {
+  }
+  ffmpeg_ = -1;
+  if (waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  std::string how =
+      waited < 0            ? std::string("was lost")
+      : WIFEXITED(status)   ? "failed with exit code " + std::to_string(WEXITSTATUS(status))
+      : WIFSIGNALED(status) ? std::string("was killed by signal ") + strsignal(WTERMSIG(status))
+                            : std::string("stopped");
+  const std::string complaint = last_line(ffmpeg_errors_.get());
+  if (!complaint.empty()) how += " (" + complaint + ")";
+  throw std::runtime_error(file_.target().string() + ": ffmpeg " + how +
+                           "; the video is incomplete and was not kept");
+}
+
+}  // namespace quor::host

@@ -1,0 +1,60 @@
+#pragma once
+// Recording to a video through the ffmpeg program: raw RGB pictures piped to it at the exact
+// VGA rate, enlarged with nearest neighbour, H.264 (yuv420p) in .mp4 and .mkv, VP9 in .webm.
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/partial_file.h"
+#include "host/picture_sink.h"
+#include "host/picture_timing.h"
+
+namespace quor::host {
+
+enum class VideoFormat { mp4, webm, mkv };
+
+struct VideoSize {
+  int width = 1280;
+  int height = 960;
+};
+
+class VideoWriter final : public PictureSink {
+ public:
+  // Starts ffmpeg; throws std::runtime_error, before any picture is made, when ffmpeg is not
+  // on PATH or the file cannot be written.
+  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, PictureTiming timing);
+  VideoWriter(const VideoWriter&) = delete;
+  VideoWriter& operator=(const VideoWriter&) = delete;
+  // Without finish(): stops ffmpeg and removes its unfinished file.
+  ~VideoWriter() override;
+
+  void write(const pc::Refresh& picture, long number) override;
+  void finish() override;
+
+ private:
+  // Waits for ffmpeg and throws, with its last complaint, unless it ended well.
+  void wait_for_ffmpeg();
+
+  PartialFile file_;
+  pid_t ffmpeg_ = -1;
+  int pipe_ = -1;
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;  // shown only when ffmpeg fails
+  std::vector<unsigned char> rgb_;
+  long pictures_ = 0;
+  void (*previous_sigpipe_)(int) = SIG_ERR;
+};
+
+// The program's path in the folders of PATH, if it is there.
+std::optional<std::filesystem::path> find_program(const std::string& name);
+
+}  // namespace quor::host

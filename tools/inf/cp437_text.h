@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 text to code page 437 codes and back, with the place of a character that has no code.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor::inf {
+
+// One line of UTF-8 as codes; a character outside code page 437 or a malformed byte throws an
+// InputError naming file, line and column (counted in characters from 1).
+std::vector<std::uint8_t> decode_cp437_line(std::string_view text, const std::string& file,
+                                            int line);
+
+std::string encode_cp437(const std::uint8_t* codes, std::size_t count);
+
+}  // namespace quor::inf

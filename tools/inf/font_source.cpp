@@ -1,0 +1,46 @@
+#include "font_source.h"
+
+#include <zlib.h>
+
+#include "input_error.h"
+#include "psf_font.h"
+#include "source_file.h"
+#include "text_art_font.h"
+
+namespace quor::inf {
+
+namespace {
+
+bool is_gzip(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const std::string& file) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw InputError(file, "cannot be unpacked");
+  stream.next_in = const_cast<Bytef*>(packed.data());
+  stream.avail_in = static_cast<uInt>(packed.size());
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[16384];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    bytes.insert(bytes.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) throw InputError(file, "is not a sound gzip file");
+  return bytes;
+}
+
+}  // namespace
+
+Tfont read_font(const std::string& path) {
+  std::vector<std::uint8_t> bytes = read_bytes(path);
+  if (is_gzip(bytes)) bytes = gunzip(bytes, path);
+  if (is_psf(bytes)) return parse_psf_font(bytes, path);
+  return parse_text_art_font(std::string(bytes.begin(), bytes.end()), path);
+}
+
+}  // namespace quor::inf

@@ -1,0 +1,107 @@
+// quor-inf: build, check and dump the demo's resource file.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "commands.h"
+#include "input_error.h"
+
+namespace {
+
+constexpr int exit_bad_input = 1;
+constexpr int exit_usage = 2;
+
+// Sources build needs when it does not take them from a dumped folder.
+std::string missing_source(const quor::inf::BuildOptions& o) {
+  if (!o.from.empty()) return "";
+  if (o.text.empty()) return "--text";
+  if (o.message.empty() && o.message_file.empty()) return "--message or --message-file";
+  if (o.font.empty()) return "--font";
+  if (o.plane.empty() && o.plane_table.empty()) return "--plane or --plane-table";
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Builds, checks and dumps Quor.inf, the resource file the demo plays.", "quor-inf"};
+  app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
+  app.require_subcommand(1);
+
+  quor::inf::BuildOptions build;
+  CLI::App* build_command = app.add_subcommand(
+      "build",
+      "Make a resource file from a crawl text, a message, an 8x8 font and the plane. Text and "
+      "message are UTF-8 in code page 437 characters.");
+  build_command->add_option("-o,--output", build.output, "The resource file to write")
+      ->required()
+      ->type_name("FILE");
+  CLI::Option* from =
+      build_command
+          ->add_option("--from", build.from, "Take every source from a folder written by dump")
+          ->type_name("DIR");
+  const auto source = [&](const char* name, std::string& value, const char* what) {
+    return build_command->add_option(name, value, what)->type_name("FILE")->excludes(from);
+  };
+  source("--text", build.text, "The crawl: one line per text line, up to 40 characters each");
+  CLI::Option* message =
+      source("--message", build.message, "The scroller's message, up to 255 characters")
+          ->type_name("TEXT");
+  source("--message-file", build.message_file,
+         "The message from a file; its line breaks become spaces")
+      ->excludes(message);
+  source("--font", build.font,
+         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
+  CLI::Option* plane = source("--plane", build.plane,
+                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
+                              "to compute the table");
+  source("--plane-table", build.plane_table, "The plane table as CSV, as dump writes it")
+      ->excludes(plane);
+  std::string align = "centre";
+  build_command
+      ->add_option("--align", align,
+                   "Where a line shorter than 40 characters stands: centre (default) or left")
+      ->check(CLI::IsMember({"centre", "center", "left"}))
+      ->type_name("centre|left")
+      ->excludes(from);
+
+  std::string check_file;
+  CLI::App* check_command = app.add_subcommand(
+      "check",
+      "Say whether a resource file is sound: its layout, its message and every plane-table rule; "
+      "warn of characters whose glyph is blank. Exit 0 when sound, 1 when not.");
+  check_command->add_option("FILE", check_file, "The resource file")->required();
+
+  std::string dump_file;
+  std::string dump_folder;
+  CLI::App* dump_command = app.add_subcommand(
+      "dump",
+      "Write a resource file's parts as sources into DIR: crawl.txt, message.txt, font.txt and "
+      "plane.csv, which build --from DIR turns back into the file.");
+  dump_command->add_option("FILE", dump_file, "The resource file")->required();
+  dump_command->add_option("DIR", dump_folder, "The folder to write into; made if missing")
+      ->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : exit_usage;
+  }
+
+  try {
+    if (*build_command) {
+      if (const std::string missing = missing_source(build); !missing.empty()) {
+        std::cerr << "quor-inf build: " << missing << " is required (or --from DIR)\n"
+                  << "Run with --help for more information.\n";
+        return exit_usage;
+      }
+      build.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
+      return quor::inf::run_build(build);
+    }
+    if (*check_command) return quor::inf::run_check(check_file);
+    return quor::inf::run_dump(dump_file, dump_folder);
+  } catch (const quor::inf::InputError& e) {
+    std::cerr << e.what() << "\n";
+    return exit_bad_input;
+  }
+}

@@ -1,0 +1,133 @@
+#include "plane_settings.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "input_error.h"
+#include "resources/plane_rules.h"
+#include "source_file.h"
+
+namespace quor::inf {
+
+namespace {
+
+struct Setting {
+  const char* name;
+  double PlaneSettings::*field;
+  double least;
+  double most;
+  bool least_excluded;
+};
+
+constexpr std::array<Setting, 5> settings_known = {{
+    {"tilt", &PlaneSettings::tilt, 0, 90, false},
+    {"eye_height", &PlaneSettings::eye_height, 0, 10000, false},
+    {"eye_distance", &PlaneSettings::eye_distance, 0, 10000, true},
+    {"near_width", &PlaneSettings::near_width, 1, 320, false},
+    {"bottom", &PlaneSettings::bottom, 0, 199, false},
+}};
+
+std::string trimmed(const std::string& text, std::size_t from, std::size_t to, int& column) {
+  const std::size_t first = text.find_first_not_of(" \t", from);
+  if (first == std::string::npos || first >= to) {
+    column = static_cast<int>(to) + 1;
+    return "";
+  }
+  std::size_t last = to;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  column = static_cast<int>(first) + 1;
+  return text.substr(first, last - first);
+}
+
+std::string range_of(const Setting& s) {
+  char text[64];
+  std::snprintf(text, sizeof text, s.least_excluded ? "above %g and at most %g" : "in %g..%g",
+                s.least, s.most);
+  return text;
+}
+
+}  // namespace
+
+PlaneSettings parse_plane_settings(const std::string& text, const std::string& file) {
+  PlaneSettings settings{};
+  std::array<int, settings_known.size()> given_on{};
+  const std::vector<std::string> lines = split_lines(text);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const int line = static_cast<int>(n) + 1;
+    const std::string& content = lines[n];
+    const std::size_t end = std::min(content.find('#'), content.size());
+    int name_column = 0;
+    const std::size_t equals = std::min(content.find('='), end);
+    const std::string name = trimmed(content, 0, equals, name_column);
+    if (name.empty() && equals == end) continue;
+    if (equals == end) throw InputError(file, line, name_column, "expected \"name = value\"");
+    std::size_t k = 0;
+    while (k < settings_known.size() && name != settings_known[k].name) ++k;
+    if (k == settings_known.size()) {
+      throw InputError(file, line, name_column,
+                       "unknown setting \"" + name +
+                           "\" (known: tilt, eye_height, eye_distance, near_width, bottom)");
+    }
+    if (given_on[k] != 0) {
+      throw InputError(file, line, name_column,
+                       name + " was already set on line " + std::to_string(given_on[k]));
+    }
+    given_on[k] = line;
+    int value_column = 0;
+    const std::string value_text = trimmed(content, equals + 1, end, value_column);
+    double value = 0;
+    const char* last = value_text.data() + value_text.size();
+    const auto [stop, error] = std::from_chars(value_text.data(), last, value);
+    if (value_text.empty() || error != std::errc() || stop != last) {
+      throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
+    }
+    const Setting& s = settings_known[k];
+    if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
+      throw InputError(file, line, value_column, name + " must be " + range_of(s));
+    }
+    settings.*s.field = value;
+  }
+  for (std::size_t k = 0; k < settings_known.size(); ++k) {
+    if (given_on[k] == 0) {
+      throw InputError(file, std::string("the setting ") + settings_known[k].name + " is missing");
+    }
+  }
+  return settings;
+}
+
+void compute_plane(const PlaneSettings& settings, const std::string& file, TEbene& plane) {
+  const double angle = settings.tilt * std::numbers::pi / 180;
+  const double rise = std::sin(angle);
+  const double recede = std::cos(angle);
+  const double h = settings.eye_height;
+  const double d = settings.eye_distance;
+  // Focal length in pixels, so that row 0 is near_width wide.
+  const double focal = settings.near_width * d / 320;
+  const double near_height = -focal * h / d;
+  plane.NR = 100;
+  for (int i = 0; i <= 99; ++i) {
+    const double ahead = d + i * recede;
+    const double up = -h + i * rise;
+    const double height = settings.bottom + focal * up / ahead - near_height;
+    Tzeile& row = plane.zeile[i];
+    // Rows the crawl never draws stay on the page; the drawn ones face the rules below.
+    const double top = i < drawn_plane_rows ? 65535.0 : 199.0;
+    row.ypos = static_cast<Word>(std::min(top, std::floor(height + 0.5)));
+    const double scale = focal / ahead;
+    for (int j = 0; j <= 319; ++j) {
+      row.xposa[j] = static_cast<Word>(std::floor(160 + (j - 160) * scale));
+    }
+  }
+  if (const auto fault = first_plane_fault(plane)) {
+    throw InputError(
+        file, "these settings give a plane that breaks a rule at row " +
+                  std::to_string(fault->row) +
+                  (fault->column < 0 ? "" : ", column " + std::to_string(fault->column)) + ": " +
+                  fault->what);
+  }
+}
+
+}  // namespace quor::inf

@@ -1,0 +1,30 @@
+#pragma once
+// The crawl's plane from a few settings: a flat strip of text seen in perspective.
+//
+// The eye looks straight ahead. The strip starts eye_height below the eye and eye_distance in
+// front of it, and rises away from the eye at tilt degrees from the level (0 = a floor, 90 = a
+// wall). One unit of the strip is one pixel of the text, across and along. Its nearest row, row 0,
+// is near_width pixels wide, centred, and stands bottom lines above the page's bottom line; the
+// other rows follow from the perspective, rising and narrowing toward the vanishing point.
+//
+// The file holds "name = value" lines; '#' starts a comment.
+
+#include <string>
+
+#include "resources/resource_types.h"
+
+namespace quor::inf {
+
+struct PlaneSettings {
+  double tilt;
+  double eye_height;
+  double eye_distance;
+  double near_width;
+  double bottom;
+};
+
+PlaneSettings parse_plane_settings(const std::string& text, const std::string& file);
+// Throws an InputError naming file when the table that follows breaks a plane rule.
+void compute_plane(const PlaneSettings& settings, const std::string& file, TEbene& plane);
+
+}  // namespace quor::inf

@@ -1,0 +1,125 @@
+#include "text_art_font.h"
+
+#include <array>
+#include <charconv>
+
+#include "cp437.h"
+#include "cp437_text.h"
+#include "input_error.h"
+#include "source_file.h"
+
+namespace quor::inf {
+
+namespace {
+
+constexpr char ink = '#';
+constexpr char background = '.';
+constexpr Byte ink_byte = 1;
+
+bool is_comment_or_blank(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos || line[0] == ';';
+}
+
+int parse_code(const std::string& word, const std::string& file, int line, int column) {
+  int code = -1;
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const char* first = word.data() + (hex ? 2 : 0);
+  const char* last = word.data() + word.size();
+  const auto [end, error] = std::from_chars(first, last, code, hex ? 16 : 10);
+  if (error != std::errc() || end != last || code < 0 || code > 255) {
+    throw InputError(file, line, column, "\"" + word + "\" is not a character code 0..255");
+  }
+  return code;
+}
+
+// "glyph CODE [CHARACTER]"; returns the code.
+int parse_header(const std::string& text, const std::string& file, int line) {
+  constexpr std::string_view keyword = "glyph ";
+  if (text.rfind(keyword, 0) != 0) {
+    throw InputError(file, line, 1, "expected \"glyph CODE\" to start a glyph");
+  }
+  std::size_t at = text.find_first_not_of(' ', keyword.size());
+  if (at == std::string::npos) throw InputError(file, line, 7, "the glyph's code is missing");
+  const std::size_t end = std::min(text.find(' ', at), text.size());
+  const int code = parse_code(text.substr(at, end - at), file, line, static_cast<int>(at) + 1);
+  const std::size_t shown = text.find_first_not_of(' ', end);
+  if (shown != std::string::npos) {
+    const std::vector<Byte> codes =
+        decode_cp437_line(std::string_view(text).substr(shown), file, line);
+    const int column = static_cast<int>(shown) + 1;
+    if (codes.size() != 1) throw InputError(file, line, column, "expected one character");
+    if (codes[0] != code) {
+      throw InputError(
+          file, line, column,
+          "this character has code " + std::to_string(codes[0]) + ", not " + std::to_string(code));
+    }
+  }
+  return code;
+}
+
+}  // namespace
+
+Tfont parse_text_art_font(const std::string& text, const std::string& file) {
+  Tfont font{};
+  std::array<int, 256> defined_on{};
+  const std::vector<std::string> lines = split_lines(text);
+  std::size_t n = 0;
+  while (n < lines.size()) {
+    if (is_comment_or_blank(lines[n])) {
+      ++n;
+      continue;
+    }
+    const int header_line = static_cast<int>(n) + 1;
+    const int code = parse_header(lines[n], file, header_line);
+    if (defined_on[code] != 0) {
+      throw InputError(file, header_line, 1,
+                       "glyph " + std::to_string(code) + " was already drawn on line " +
+                           std::to_string(defined_on[code]));
+    }
+    defined_on[code] = header_line;
+    for (int r = 1; r <= 8; ++r) {
+      const std::size_t at = n + static_cast<std::size_t>(r);
+      const int line = header_line + r;
+      if (at >= lines.size()) {
+        throw InputError(file, line, 1, "glyph " + std::to_string(code) + " needs 8 rows");
+      }
+      const std::string& row = lines[at];
+      for (int m = 1; m <= 8; ++m) {
+        const std::size_t i = static_cast<std::size_t>(m - 1);
+        if (i >= row.size()) throw InputError(file, line, m, "a row needs 8 cells of '#' or '.'");
+        if (row[i] != ink && row[i] != background) {
+          throw InputError(file, line, m, "a cell is '#' (ink) or '.' (background)");
+        }
+        font[code][m][r] = row[i] == ink ? ink_byte : 0;
+      }
+      if (row.find_first_not_of(" \t", 8) != std::string::npos) {
+        throw InputError(file, line, 9, "a row has 8 cells");
+      }
+    }
+    n += 9;
+  }
+  return font;
+}
+
+std::string write_text_art_font(const Tfont& font) {
+  std::string text =
+      "; 8x8 font: \"glyph CODE CHARACTER\", then eight rows of eight cells, '#' ink, '.' "
+      "background.\n; Codes without a glyph are blank.\n";
+  for (int code = 0; code <= 255; ++code) {
+    const Tchar& glyph = font[code];
+    if (glyph == Tchar{}) continue;
+    text += "\nglyph " + std::to_string(code);
+    if (code != 32 && code != 255) {
+      text += ' ';
+      append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
+    }
+    text += '\n';
+    for (int r = 1; r <= 8; ++r) {
+      for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace quor::inf
