@@ -15,6 +15,7 @@
 #include "driver/quor.h"
 #include "effects/sinus.h"
 #include "effects/starwars.h"
+#include "frame_end.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
 #include "video/vga13asm.h"
@@ -95,21 +96,6 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Arg(63 * 320)->Arg(320 * 8)->Arg(64000);
 
-class FrameEnd : public pc::FrontEnd {
- public:
-  FrameEnd(pc::Keyboard& k, long frames) : keyboard_(k), frames_(frames) {}
-  void mode_set(pc::VideoMode) override {}
-  void refresh(const pc::Refresh&) override {}
-  void keyboard_poll() override {
-    if (++polls_ == frames_) keyboard_.push(0x011B);
-  }
-
- private:
-  pc::Keyboard& keyboard_;
-  long frames_;
-  long polls_ = 0;
-};
-
 // The whole demo on a resource file with text and message, per frame (draw and compose).
 void BM_DemoFrameWithContent(benchmark::State& state) {
   const test::ScratchFolder folder;
@@ -122,7 +108,7 @@ void BM_DemoFrameWithContent(benchmark::State& state) {
   for (auto _ : state) {
     pc::Machine m;
     pc::install(m);
-    FrameEnd end(m.keyboard(), frames);
+    bench::FrameEnd end(m.keyboard(), frames);
     m.attach(&end);
     quor_main();
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/quor.h"
+#include "frame_end.h"
 #include "machine/machine.h"
 #include "video/vga13asm.h"
 
@@ -13,29 +14,12 @@ namespace {
 
 using namespace quor;
 
-// Ends the demo after a given number of frames, counting the refreshes on the way.
-class FrameCounter : public pc::FrontEnd {
- public:
-  FrameCounter(pc::Keyboard& k, long frames) : keyboard_(k), frames_(frames) {}
-  void mode_set(pc::VideoMode) override {}
-  void refresh(const pc::Refresh&) override { ++refreshes; }
-  void keyboard_poll() override {
-    if (++polls_ == frames_) keyboard_.push(0x011B);
-  }
-  long refreshes = 0;
-
- private:
-  pc::Keyboard& keyboard_;
-  long frames_;
-  long polls_ = 0;
-};
-
 void BM_DemoFrames(benchmark::State& state) {
   constexpr long frames = 200;
   for (auto _ : state) {
     pc::Machine m;
     pc::install(m);
-    FrameCounter counter(m.keyboard(), frames);
+    bench::FrameEnd counter(m.keyboard(), frames);
     m.attach(&counter);
     quor_main();
     benchmark::DoNotOptimize(counter.refreshes);
