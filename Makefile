@@ -3,7 +3,7 @@ BUILD := build
 ASAN := build-asan
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps build run test test-native test-asan bench clean
+.PHONY: all deps build run test test-native test-asan bench gif-measure clean
 
 all: build
 
@@ -31,6 +31,11 @@ bench: build
 	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) --target quor_bench
 	$(BUILD)/bench/quor_bench
+
+gif-measure: build
+	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) --target full_frame_gif
+	scripts/gif-measure $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

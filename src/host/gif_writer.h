@@ -4,8 +4,11 @@
 // holds only the rectangle whose colours changed since the picture before (a pixel changes
 // when its entry or that entry's DAC colour does); within it, the smaller of two exact
 // encodings is kept: unchanged pixels written as they are, or transparent where a stretch of
-// them spans several colours. The global colour table is the first picture's DAC; an image
-// that needs a colour it lacks brings a table of its own.
+// them spans several colours, each in the global table or in one of its own, whichever is
+// smaller. The pictures wait in a spool until the end, when the global table is made of the
+// colours the whole recording shows, most shown first, no bigger than they need: with fewer
+// colours, codes are shorter. Only when there are more than 256 does an image need a table of
+// its own for a colour the global one lacks.
 
 #include <gif_lib.h>
 
@@ -15,9 +18,11 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/partial_file.h"
+#include "host/picture_spool.h"
 #include "host/picture_sink.h"
 #include "host/picture_timing.h"
 
@@ -42,7 +47,8 @@ class GifWriter final : public PictureSink {
   };
   struct Encoding;
 
-  void start(const std::array<Rgb, 256>& colours);
+  void start();
+  void encode_picture(const pc::Refresh& picture);
   std::vector<GifByteType> encode(Encoding& encoding);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
@@ -51,10 +57,13 @@ class GifWriter final : public PictureSink {
   PartialFile file_;
   PictureTiming timing_;
   std::unique_ptr<std::FILE, FileCloser> out_;
+  PictureSpool spool_;
+  std::vector<Rgb> shown_;                     // the colours shown, in the order first shown
+  std::unordered_set<Rgb> shown_set_;
   GifFileType* gif_ = nullptr;
   std::vector<GifByteType> pending_;  // what giflib has produced and the file not yet received
-  std::array<Rgb, 256> global_{};
-  std::unordered_map<Rgb, int> global_index_;  // the first global entry of each colour
+  int global_size_ = 0;                        // entries in the global table
+  std::unordered_map<Rgb, int> global_index_;  // the global entry of each colour it holds
   std::vector<Rgb> canvas_;                    // what a decoder shows after the last image
   std::int64_t pictures_ = 0;
 };
