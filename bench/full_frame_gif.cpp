@@ -47,7 +47,8 @@ Picture read_png(const std::filesystem::path& file) {
     throw std::runtime_error(file.string() + ": not a recorded picture");
   }
   Picture picture;
-  for (int i = 0; i < entries; ++i) picture.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+  for (int i = 0; i < entries; ++i)
+    picture.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
   picture.indices.resize(static_cast<std::size_t>(width * height));
   for (int y = 0; y < height; ++y) png_read_row(png, picture.indices.data() + y * width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -82,8 +83,8 @@ int main(int argc, char** argv) try {
     const Picture picture = read_png(file);
     ColorMapObject* table = GifMakeMapObject(256, picture.palette.data());
     if (count == 0) {
-      check(gif, EGifPutScreenDesc(gif, quor::pc::screen_width, quor::pc::screen_height, 8, 0,
-                                   table));
+      check(gif,
+            EGifPutScreenDesc(gif, quor::pc::screen_width, quor::pc::screen_height, 8, 0, table));
       static const GifByteType netscape[] = "NETSCAPE2.0";
       static const GifByteType loop[] = {1, 0, 0};
       check(gif, EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE));
@@ -95,8 +96,8 @@ int main(int argc, char** argv) try {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
-    control.DelayTime = static_cast<int>(timing.end_in_centiseconds(count) -
-                                         timing.end_in_centiseconds(count - 1));
+    control.DelayTime =
+        static_cast<int>(timing.end_in_centiseconds(count) - timing.end_in_centiseconds(count - 1));
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     check(gif, EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension));

@@ -1,7 +1,7 @@
 #include "host/gif_writer.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +48,24 @@ ColourMap colour_map(const std::vector<Rgb>& colours) {
 struct Area {
   int left = 0, top = 0, width = 1, height = 1;
 };
+
+// The distinct colours of the area's pixels.
+std::vector<Rgb> colours_in(const Area& area, const pc::Refresh& picture,
+                            const std::array<Rgb, 256>& colours) {
+  std::array<bool, 256> entry_in{};
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const auto row = picture.pixels.begin() + y * width;
+    for (auto p = row + area.left; p != row + area.left + area.width; ++p) entry_in[*p] = true;
+  }
+  std::vector<Rgb> distinct;
+  for (std::size_t entry = 0; entry < entry_in.size(); ++entry) {
+    if (entry_in[entry] &&
+        std::find(distinct.begin(), distinct.end(), colours[entry]) == distinct.end()) {
+      distinct.push_back(colours[entry]);
+    }
+  }
+  return distinct;
+}
 
 // The bounding box of the pixels whose colour differs from what the decoder shows; a single
 // pixel at the origin when none does, since every image needs at least one.
@@ -136,8 +154,9 @@ std::vector<Stretch> unchanged_stretches(const Area& area, const pc::Refresh& pi
 }
 
 // Which pixels of the area are written transparent.
-std::vector<std::uint8_t> transparent_pixels(const Area& area, const std::vector<Stretch>& stretches,
-                                     Unchanged unchanged) {
+std::vector<std::uint8_t> transparent_pixels(const Area& area,
+                                             const std::vector<Stretch>& stretches,
+                                             Unchanged unchanged) {
   std::vector<std::uint8_t> transparent(static_cast<std::size_t>(area.width * area.height), 0);
   if (unchanged.shortest == 0) return transparent;
   for (const Stretch& s : stretches) {
@@ -232,8 +251,8 @@ std::optional<Encoding> encode_area(const Area& area, const std::vector<Byte>& e
   }
   e.pixels.resize(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    e.pixels[i] = static_cast<GifPixelType>(transparent[i] ? e.transparent
-                                                           : index_of_entry[entries[i]]);
+    e.pixels[i] =
+        static_cast<GifPixelType>(transparent[i] ? e.transparent : index_of_entry[entries[i]]);
   }
   if (table == Table::own) {
     e.own_table = colour_map(own_colours);
@@ -280,11 +299,14 @@ void GifWriter::start() {
   if (!gif_) fail(GifErrorString(error));
   EGifSetGifVersion(gif_, true);
 
-  // In the order first shown: the images of a stretch of the run use the entries of a stretch
-  // of the table, often few enough for shorter codes.
-  const std::vector<Rgb> colours(shown_.begin(),
-                                 shown_.begin() + std::min<std::ptrdiff_t>(
-                                                      static_cast<std::ptrdiff_t>(shown_.size()), 256));
+  // An image's codes are as long as its highest index needs: the colours of the images with
+  // few colours come first, so that those images get the shortest codes. A colour ranks by
+  // the images that show it, each counting the more the fewer colours it has; colours equal in
+  // rank stay in the order first shown, which images near in time tend to share.
+  std::vector<Rgb> colours = shown_;
+  std::stable_sort(colours.begin(), colours.end(),
+                   [&](Rgb a, Rgb b) { return rank_.at(a) > rank_.at(b); });
+  if (colours.size() > 256) colours.resize(256);
   for (std::size_t i = 0; i < colours.size(); ++i) global_index_[colours[i]] = static_cast<int>(i);
   const ColourMap global = colour_map(colours);
   global_size_ = global->ColorCount;
@@ -309,8 +331,8 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
   // codes no longer than its own pixels need, the decoders' rule.
   const int table_bits = gif_->SColorMap->BitsPerPixel;
   if (!encoding.own_table) gif_->SColorMap->BitsPerPixel = encoding.code_bits;
-  const int described = EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false,
-                                         encoding.own_table.get());
+  const int described =
+      EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false, encoding.own_table.get());
   gif_->SColorMap->BitsPerPixel = table_bits;
   if (described == GIF_ERROR) fail(GifErrorString(gif_->Error));
   for (int y = 0; y < a.height; ++y) {
@@ -325,14 +347,17 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
 
 void GifWriter::write(const pc::Refresh& picture, long) {
   spool_.append(picture);
-  std::array<bool, 256> entry_shown{};
-  for (const Byte entry : picture.pixels) entry_shown[entry] = true;
+  // The canvas that the images will be made against; every colour shown is in some area.
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
-  for (std::size_t entry = 0; entry < colours.size(); ++entry) {
-    if (entry_shown[entry] && shown_set_.insert(colours[entry]).second) {
-      shown_.push_back(colours[entry]);
-    }
+  const std::vector<Rgb> in_area =
+      colours_in(changed_area(picture, colours, canvas_), picture, colours);
+  const double count = static_cast<double>(in_area.size());
+  for (const Rgb colour : in_area) {
+    const auto [slot, added] = rank_.try_emplace(colour, 0.0);
+    if (added) shown_.push_back(colour);
+    slot->second += 1 / (count * count * count);
   }
+  for (std::size_t p = 0; p < canvas_.size(); ++p) canvas_[p] = colours[picture.pixels[p]];
 }
 
 void GifWriter::encode_picture(const pc::Refresh& picture) {
@@ -399,6 +424,7 @@ void GifWriter::append_to_file() {
 void GifWriter::finish() {
   if (spool_.size() == 0) fail("no picture to record");
   start();
+  std::fill(canvas_.begin(), canvas_.end(), no_colour);
   spool_.rewind();
   // Heap-held: a picture is too big for every stack.
   const auto picture = std::make_unique<pc::Refresh>();
