@@ -330,7 +330,12 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
   // giflib takes the LZW code size from the table's size; an image in the global table gets
   // codes no longer than its own pixels need, the decoders' rule.
   const int table_bits = gif_->SColorMap->BitsPerPixel;
-  if (!encoding.own_table) gif_->SColorMap->BitsPerPixel = encoding.code_bits;
+  if (!encoding.own_table) {
+    gif_->SColorMap->BitsPerPixel = encoding.code_bits;
+    // giflib lets go of the last image's own table, without freeing it, at an image without.
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   const int described =
       EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false, encoding.own_table.get());
   gif_->SColorMap->BitsPerPixel = table_bits;
