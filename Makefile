@@ -1,9 +1,13 @@
 # Entry points for people and CI; CMake does the building.
 BUILD := build
 ASAN := build-asan
+WEB := build-web
+WEB_OBJ := build-web-obj
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-native test-asan bench gif-measure clean
+.PHONY: all deps build run test test-native test-asan test-web web serve web-measure bench gif-measure clean
 
 all: build
 
@@ -17,7 +21,7 @@ build: deps
 run: build
 	cd $(BUILD) && ./quor
 
-test: test-native test-asan
+test: test-native test-asan test-web
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
@@ -26,6 +30,24 @@ test-asan: deps
 	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN)
 	ctest --test-dir $(ASAN) --output-on-failure -j2
+
+# The demo in a web page: $(WEB) holds everything a static web host needs.
+web: build
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQUOR_WEB_SITE=$(abspath $(WEB)) -DQUOR_DEFAULT_INF=$(abspath $(BUILD))/Quor.inf >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_OBJ)
+
+serve: web web/node_modules/.package-lock.json
+	node web/serve.js $(WEB)
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+test-web: web web/node_modules/.package-lock.json
+	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/*.test.js
+
+web-measure: web web/node_modules/.package-lock.json
+	node web/measure.js $(WEB)
 
 bench: build
 	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
@@ -38,4 +60,4 @@ gif-measure: build
 	scripts/gif-measure $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(WEB) $(WEB_OBJ)

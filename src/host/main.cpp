@@ -5,6 +5,7 @@
 
 #include "host/options.h"
 #include "host/record_run.h"
+#include "host/window_run.h"
 #include "resources/resource_check.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +17,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.record) return quor::host::record(options, resource_file);
-    std::fprintf(stderr,
-                 "quor: this build has no window yet; use --record DIR to write pictures\n");
-    return 1;
+    return quor::host::play_in_window(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor: %s\n", e.what());
     return 1;

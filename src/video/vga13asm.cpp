@@ -4,6 +4,7 @@
 
 #include "machine/bios.h"
 #include "machine/port_io.h"
+#include "video/vga_ports.h"
 
 namespace quor {
 
@@ -17,13 +18,10 @@ Word VirtWidth = 0;
 Word LineBytes = 0;
 Byte PelPan = 0;
 
+using namespace vga_ports;
+
 namespace {
 
-constexpr Word SEQ_ADDR = 0x3C4;
-constexpr Word CRTC_ADDR = 0x3D4;
-constexpr Word ATTR_ADDR = 0x3C0;
-constexpr Word INPUT_STATUS_1 = 0x3DA;
-constexpr Word BANK_PORT = 0x3CD;
 constexpr Byte VRETRACE = 0x08;
 
 // Index to the index port, read the data port, change, write the data port back.

@@ -7,6 +7,7 @@
 #include "machine/port_io.h"
 #include "machine/video_memory.h"
 #include "video/vga13asm.h"
+#include "video/vga_ports.h"
 
 namespace quor {
 
@@ -14,12 +15,10 @@ using pc::outp;
 using pc::outpw;
 namespace vram = pc::vram;
 
+using namespace vga_ports;
+
 namespace {
 
-constexpr Word SEQ_ADDR = 0x3C4;
-constexpr Word SEQ_DATA = 0x3C5;
-constexpr Word GC_ADDR = 0x3CE;
-constexpr Word BANK_PORT = 0x3CD;
 constexpr Byte MAP_MASK = 0x02;
 constexpr Byte READ_MAP_SELECT = 0x04;
 constexpr Word MODE_40H = 0x4005;  // Mode register (index 5) := 40h

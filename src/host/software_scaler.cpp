@@ -1,0 +1,84 @@
+#include "host/software_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/refresh.h"
+
+namespace quor::host {
+
+namespace {
+
+// (a * (256 - w) + b * w) / 256, rounded, in each of the four bytes.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, unsigned w) {
+  const unsigned v = 256 - w;
+  const std::uint32_t even =
+      ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8 & 0x00FF00FFu;
+  const std::uint32_t odd =
+      ((a >> 8 & 0x00FF00FFu) * v + (b >> 8 & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+  return even | odd;
+}
+
+// One shown row between two filtered rows; the rows never overlap, which lets the compiler
+// mix several pixels at once.
+void mix_rows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+              std::uint32_t* __restrict out, int n, unsigned w) {
+  for (int x = 0; x < n; ++x) out[x] = mix(a[x], b[x], w);
+}
+
+}  // namespace
+
+std::vector<SoftwareScaler::Tap> SoftwareScaler::taps(int shown, int upscaled, int picture) {
+  const int factor = upscaled / picture;
+  std::vector<Tap> result;
+  for (int i = 0; i < shown; ++i) {
+    // The centre of shown pixel i in enlarged pixels, to the nearest 1/256: (i + 1/2) *
+    // upscaled / shown - 1/2, held inside the enlarged picture.
+    const long long centre = ((2LL * i + 1) * upscaled * 128 + shown / 2) / shown - 128;
+    const long long at = std::clamp(centre, 0LL, (upscaled - 1) * 256LL);
+    const int first = static_cast<int>(at >> 8);
+    const int second = std::min(first + 1, upscaled - 1);
+    const int a = first / factor, b = second / factor;
+    result.push_back({a, b, a == b ? 0u : static_cast<unsigned>(at & 0xFF)});
+  }
+  return result;
+}
+
+void SoftwareScaler::scale(const std::uint32_t* picture, Size upscaled, Size shown,
+                           std::uint32_t* out, int pitch) {
+  if (!(upscaled == upscaled_ && shown == shown_)) {
+    columns_ = taps(shown.w, upscaled.w, pc::screen_width);
+    rows_ = taps(shown.h, upscaled.h, pc::screen_height);
+    filtered_rows_.resize(static_cast<std::size_t>(pc::screen_height) * shown.w);
+    upscaled_ = upscaled;
+    shown_ = shown;
+  }
+  // Without a linear step across, each picture pixel simply repeats `factor` times.
+  const int factor = upscaled.w / pc::screen_width;
+  const bool whole_across = factor * pc::screen_width == shown.w;
+  for (int y = 0; y < pc::screen_height; ++y) {
+    const std::uint32_t* in = picture + y * pc::screen_width;
+    std::uint32_t* row = &filtered_rows_[static_cast<std::size_t>(y) * shown.w];
+    if (whole_across) {
+      for (int x = 0; x < pc::screen_width; ++x) std::fill_n(row + x * factor, factor, in[x]);
+      continue;
+    }
+    for (int x = 0; x < shown.w; ++x) {
+      const Tap& t = columns_[static_cast<std::size_t>(x)];
+      row[x] = t.weight == 0 ? in[t.a] : mix(in[t.a], in[t.b], t.weight);
+    }
+  }
+  for (int y = 0; y < shown.h; ++y) {
+    const Tap& t = rows_[static_cast<std::size_t>(y)];
+    const std::uint32_t* a = &filtered_rows_[static_cast<std::size_t>(t.a) * shown.w];
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (t.weight == 0) {
+      std::memcpy(line, a, static_cast<std::size_t>(shown.w) * 4);
+      continue;
+    }
+    const std::uint32_t* b = &filtered_rows_[static_cast<std::size_t>(t.b) * shown.w];
+    mix_rows(a, b, line, shown.w, t.weight);
+  }
+}
+
+}  // namespace quor::host

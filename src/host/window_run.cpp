@@ -1,0 +1,23 @@
+#include "host/window_run.h"
+
+#include "driver/quor.h"
+#include "host/window.h"
+#include "machine/machine.h"
+
+namespace quor::host {
+
+int play_in_window(const Options& options) {
+  VideoSubsystem video;
+  StopSignals signals;
+  pc::Machine machine(pc::make_wall_time());
+  pc::install(machine);
+  Window window({options.scale, options.fullscreen, options.frames}, machine.keyboard(), signals);
+  machine.attach(&window);
+  try {
+    return quor_main();
+  } catch (const RunEnded& ended) {
+    return ended.exit_code;
+  }
+}
+
+}  // namespace quor::host

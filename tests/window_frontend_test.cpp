@@ -1,0 +1,172 @@
+// The window front end in the test's own process, on SDL's windowless video driver and its
+// software renderer: when the window exists, what it draws at each size, and how events
+// become keystrokes or the end of the run.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+#include "host/window.h"
+
+namespace quor::host {
+namespace {
+
+class WindowFrontEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+
+  // The one SDL window there is, or null.
+  static SDL_Window* sdl_window() {
+    for (Uint32 id = 1; id < 64; ++id) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    }
+    return nullptr;
+  }
+
+  static void push_key(SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+  }
+
+  VideoSubsystem video_;
+  StopSignals signals_;
+  pc::Keyboard keyboard_;
+};
+
+TEST_F(WindowFrontEndTest, OpensAtTheGraphicsModeAndClosesAtTextMode) {
+  Window window({}, keyboard_, signals_);
+  EXPECT_EQ(sdl_window(), nullptr);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Window* opened = sdl_window();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(opened), "Quor");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(opened, &w, &h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 720);
+  window.mode_set(pc::VideoMode::text80x25);
+  EXPECT_EQ(sdl_window(), nullptr);
+}
+
+struct ShownAt {
+  int window_w, window_h;  // the window's size
+  SDL_Rect picture;        // where the 4:3 picture must land in it
+};
+
+TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
+  pc::Refresh refresh;
+  std::mt19937 random(7);
+  for (auto& p : refresh.pixels) p = static_cast<Byte>(random());
+  for (auto& e : refresh.dac) {
+    e = {static_cast<Byte>(random() % 64), static_cast<Byte>(random() % 64),
+         static_cast<Byte>(random() % 64)};
+  }
+  // No two neighbours alike, so a mixed-in neighbour cannot go unseen.
+  for (std::size_t i = 1; i < refresh.pixels.size(); ++i) {
+    if (refresh.pixels[i] == refresh.pixels[i - 1]) refresh.pixels[i] ^= 1;
+  }
+
+  Window window({}, keyboard_, signals_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Window* sdl = sdl_window();
+  ASSERT_NE(sdl, nullptr);
+  for (const ShownAt& c :
+       {ShownAt{960, 720, {0, 0, 960, 720}}, ShownAt{640, 480, {0, 0, 640, 480}},
+        ShownAt{1000, 600, {100, 0, 800, 600}}, ShownAt{700, 900, {0, 187, 700, 525}},
+        ShownAt{1280, 960, {0, 0, 1280, 960}}}) {
+    SCOPED_TRACE(testing::Message() << c.window_w << "x" << c.window_h);
+    SDL_SetWindowSize(sdl, c.window_w, c.window_h);
+    window.refresh(refresh);
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(c.window_w * c.window_h));
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(),
+                                   c.window_w * 4),
+              0);
+    auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * c.window_w + x)]; };
+    int wrong = 0;
+    for (int row = 0; row < 200; ++row) {
+      for (int column = 0; column < 320; ++column) {
+        const pc::DacEntry& e =
+            refresh.dac[refresh.pixels[static_cast<std::size_t>(row * 320 + column)]];
+        const std::uint32_t expected = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
+                                       std::uint32_t{pc::dac_to_8bit(e.g)} << 8 |
+                                       pc::dac_to_8bit(e.b);
+        const int x = c.picture.x + (2 * column + 1) * c.picture.w / 640;
+        const int y = c.picture.y + (2 * row + 1) * c.picture.h / 400;
+        if (at(x, y) != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "VGA pixels whose centre shows another colour";
+    // Black bars beside or above and below the picture, the picture up to its edges.
+    if (c.picture.x > 0) {
+      EXPECT_EQ(at(c.picture.x - 1, c.window_h / 2), 0xFF000000u);
+    }
+    if (c.picture.y > 0) {
+      EXPECT_EQ(at(c.window_w / 2, c.picture.y - 1), 0xFF000000u);
+    }
+    EXPECT_NE(at(c.picture.x, c.picture.y), 0xFF000000u);
+  }
+}
+
+TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
+  Window window({}, keyboard_, signals_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  push_key(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+  push_key(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
+  push_key(SDL_SCANCODE_LGUI, KMOD_LGUI);
+  window.keyboard_poll();
+  EXPECT_TRUE(keyboard_.contents().empty());
+  push_key(SDL_SCANCODE_A, KMOD_LSHIFT);
+  push_key(SDL_SCANCODE_F1);
+  window.keyboard_poll();
+  EXPECT_EQ(keyboard_.contents(), (std::vector<pc::Keystroke>{0x1E41, 0x3B00}));
+}
+
+TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
+  Window window({}, keyboard_, signals_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    window.keyboard_poll();
+    ADD_FAILURE() << "the run went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 0);
+  }
+  EXPECT_EQ(sdl_window(), nullptr);
+}
+
+TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal) {
+  Window window({}, keyboard_, signals_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  std::raise(SIGTERM);
+  try {
+    window.refresh(pc::Refresh{});
+    ADD_FAILURE() << "the run went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 128 + SIGTERM);
+  }
+  EXPECT_EQ(sdl_window(), nullptr);
+}
+
+TEST_F(WindowFrontEndTest, FramesPutsEscIntoTheBufferAtThatFramesPoll) {
+  Window window({.frames = 3}, keyboard_, signals_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  window.keyboard_poll();
+  window.keyboard_poll();
+  EXPECT_TRUE(keyboard_.contents().empty());
+  window.keyboard_poll();
+  EXPECT_EQ(keyboard_.contents(), std::vector<pc::Keystroke>{0x011B});
+}
+
+}  // namespace
+}  // namespace quor::host

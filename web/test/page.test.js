@@ -1,0 +1,165 @@
+// The page in a real browser: it shows the refreshes the native program composes, at the
+// demo's own pace, ends on a keystroke but not on a modifier alone, and starts again.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../serve.js';
+import { launch_browser } from './browser.js';
+import { record_refreshes, run_native, scale_back } from './pictures.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
+const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
+const frames_per_second = 70.086 / 2;
+
+let browser;
+let scratch;
+const servers = [];
+
+before(async () => {
+  browser = await launch_browser();
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-web-test-'));
+});
+
+after(async () => {
+  for (const server of servers) server.close().closeAllConnections();
+  await browser?.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// Opens the page served from folder in a 1280x720 window.
+async function open_page(folder) {
+  const server = await serve(folder);
+  servers.push(server);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  return {
+    page,
+    errors,
+    status: () => page.evaluate(() => ({ ...window.quor_status })),
+    close: () => page.close(),
+  };
+}
+
+// The site with another Quor.inf (or none, for null).
+function site_with(name, resource_file) {
+  const folder = path.join(scratch, name);
+  fs.mkdirSync(folder);
+  for (const file of fs.readdirSync(site)) {
+    if (file !== 'Quor.inf') fs.copyFileSync(path.join(site, file), path.join(folder, file));
+  }
+  if (resource_file) fs.writeFileSync(path.join(folder, 'Quor.inf'), resource_file);
+  return folder;
+}
+
+describe('the demo in the page', () => {
+  let page;
+  let native_refresh;
+  before(async () => {
+    // 600 frames: some 17 seconds of the demo, more than any test here waits.
+    native_refresh = record_refreshes(quor, site, path.join(scratch, 'native'), 600);
+    page = await open_page(site);
+  });
+  after(async () => page.close());
+
+  // Checks that the canvas, sharply scaled to 4:3, shows one of the refreshes drawn while its
+  // screenshot was taken, exactly as the native program composes it.
+  async function assert_shows_native_refresh() {
+    const canvas = page.page.locator('canvas');
+    const box = await canvas.boundingBox();
+    assert.deepEqual([box.width, box.height], [960, 720]);
+    const first = (await page.status()).refreshes;
+    const shown = scale_back(await canvas.screenshot(), 320, 200);
+    const last = (await page.status()).refreshes;
+    assert.ok(first > 0 && native_refresh(last), `refreshes ${first}..${last} not recorded`);
+    for (let n = first; n <= last; n++) {
+      if (native_refresh(n).rgb.equals(shown.rgb)) return;
+    }
+    assert.fail(`the canvas shows none of refreshes ${first}..${last}`);
+  }
+
+  test('runs at the demo\'s own pace', async () => {
+    await page.page.waitForFunction(() => window.quor_status.frames > 0);
+    const first = await page.status();
+    const started = Date.now();
+    await page.page.waitForTimeout(3000);
+    const last = await page.status();
+    const rate = ((last.frames - first.frames) * 1000) / (Date.now() - started);
+    // Loose bounds: they tell the demo's pace from the animation-frame rate (30 frames a
+    // second at 60 Hz) and from no pacing at all, on a busy machine too.
+    assert.ok(rate > frames_per_second * 0.9 && rate < frames_per_second * 1.1, `${rate} frames/s`);
+  });
+
+  test('shows a refresh that the native program composes', assert_shows_native_refresh);
+
+  test('goes on after Shift alone and ends on a letter, on an empty text screen', async () => {
+    await page.page.keyboard.press('Shift');
+    const at_shift = await page.status();
+    await page.page.waitForTimeout(500);
+    const after_shift = await page.status();
+    assert.equal(after_shift.state, 'running');
+    assert.ok(after_shift.frames > at_shift.frames + 10, 'the demo goes on');
+
+    await page.page.keyboard.press('KeyQ');
+    await page.page.waitForFunction(() => window.quor_status.state !== 'running');
+    const ended = await page.status();
+    assert.deepEqual([ended.state, ended.mode], ['ended', 0x03]);
+    const box = await page.page.locator('canvas').boundingBox();
+    assert.deepEqual([box.width, box.height], [960, 720]);
+    // 80x25 cells of 9x16 pixels: black everywhere but the cursor at the top left, which
+    // blinks, so its cell may be black too.
+    const text = scale_back(await page.page.locator('canvas').screenshot(), 720, 400);
+    for (let y = 0; y < 400; y++) {
+      for (let x = y < 16 ? 9 : 0; x < 720; x++) {
+        const at = (y * 720 + x) * 3;
+        assert.equal(text.rgb.readUIntBE(at, 3), 0, `pixel (${x}, ${y}) is not black`);
+      }
+    }
+  });
+
+  test('starts a fresh run on a click, from the first refresh', async () => {
+    await page.page.locator('canvas').click();
+    await page.page.waitForFunction(() => window.quor_status.frames > 20);
+    const again = await page.status();
+    assert.deepEqual([again.runs, again.state, again.mode], [2, 'running', 0x13]);
+    await assert_shows_native_refresh();
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The default file with plane row 0 reaching far to the right at column 5.
+function with_plane_outside_its_rules() {
+  const bytes = fs.readFileSync(path.join(site, 'Quor.inf'));
+  bytes.writeUInt16LE(60000, 4 + 2 * 5);
+  return bytes;
+}
+
+describe('a resource file the demo cannot use', () => {
+  const cases = [
+    ['missing', null],
+    ['too short', Buffer.alloc(1000)],
+    ['with a plane outside its rules', with_plane_outside_its_rules()],
+  ];
+  for (const [name, resource_file] of cases) {
+    test(`${name}: the page says what the native program says`, async () => {
+      const folder = site_with(name.replaceAll(' ', '-'), resource_file);
+      const native = run_native(quor, folder);
+      assert.notEqual(native.code, 0);
+      const page = await open_page(folder);
+      try {
+        await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+        const message = await page.page.locator('#message').textContent();
+        assert.equal(message, native.stderr);
+        assert.equal(await page.page.locator('canvas').isVisible(), false);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
