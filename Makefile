@@ -7,7 +7,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-native test-asan test-web web serve web-measure bench clean
+.PHONY: all deps build run test test-native test-asan test-web web serve web-measure bench gif-measure clean
 
 all: build
 
@@ -53,6 +53,11 @@ bench: build
 	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) --target quor_bench
 	$(BUILD)/bench/quor_bench
+
+gif-measure: build
+	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) --target full_frame_gif
+	scripts/gif-measure $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(WEB) $(WEB_OBJ)

@@ -20,6 +20,7 @@ struct GifImage {
 
 struct DecodedGif {
   int width = 0, height = 0;
+  int global_colours = 0;  // entries in the global table
   bool loops_forever = false;
   std::vector<std::vector<std::uint32_t>> frames;  // the screen after each image
   std::vector<int> delays;                         // centiseconds
@@ -41,6 +42,7 @@ inline DecodedGif decode_gif(const std::filesystem::path& file) {
   }
   result.width = gif->SWidth;
   result.height = gif->SHeight;
+  result.global_colours = gif->SColorMap ? gif->SColorMap->ColorCount : 0;
   std::vector<std::uint32_t> screen(static_cast<std::size_t>(gif->SWidth * gif->SHeight), 0);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];

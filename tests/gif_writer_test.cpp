@@ -106,6 +106,23 @@ std::vector<pc::Refresh> new_colours() {
   return {first, second};
 }
 
+// Each picture shows 40 colours that none before showed, on black: 241 colours in all, the
+// last ones only in the last picture.
+std::vector<pc::Refresh> colours_shown_late() {
+  std::vector<pc::Refresh> pictures;
+  for (int k = 0; k < 6; ++k) {
+    pc::Refresh p;
+    p.dac[255] = {0, 0, 0};
+    fill_rect(p, 0, 0, w, h, 255);
+    for (int i = 0; i < 40; ++i) {
+      p.dac[static_cast<std::size_t>(i)] = {Byte(i), Byte(k + 1), 0};
+      fill_rect(p, 10 + 40 * k, 20 + 2 * i, 30, 2, Byte(i));
+    }
+    pictures.push_back(p);
+  }
+  return pictures;
+}
+
 // Entries that show the same colour: swapping one for the other, or giving an entry the
 // colour its pixels already show, changes nothing a viewer sees.
 std::vector<pc::Refresh> same_colour_other_entry() {
@@ -186,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Scenario{"colour_cycling", colour_cycling}, Scenario{"moving_square", moving_square},
         Scenario{"unchanged", [] { return unchanged(3); }}, Scenario{"new_colours", new_colours},
+        Scenario{"colours_shown_late", colours_shown_late},
         Scenario{"same_colour_other_entry", same_colour_other_entry}, Scenario{"noise", noise}),
     [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
@@ -222,11 +240,33 @@ TEST(GifWriter, ImagesCoverOnlyWhatChangedColour) {
   expect_image_area(same.images[1], {0, 0, 1, 1});
 }
 
-TEST(GifWriter, ColoursMissingFromTheGlobalTableComeWithTheImage) {
+TEST(GifWriter, GlobalTableHoldsTheColoursOfTheWholeRecording) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<pc::Refresh>()> pictures;
+    int global_colours;  // the smallest power of two that holds the colours shown
+  };
+  const Case cases[] = {
+      {"two greys", moving_square, 2},
+      {"one grey, then red and green", new_colours, 4},
+      {"241 colours, 40 more in each picture", colours_shown_late, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const DecodedGif gif = record_gif(c.pictures(), folder.path() / "run.gif");
+    EXPECT_EQ(gif.global_colours, c.global_colours);
+    for (const test::GifImage& image : gif.images) EXPECT_FALSE(image.own_table);
+  }
+}
+
+TEST(GifWriter, ColoursBeyondTheGlobalTableComeWithTheImage) {
   ScratchFolder folder;
-  const DecodedGif gif = record_gif(new_colours(), folder.path() / "new.gif");
-  ASSERT_EQ(gif.images.size(), 2u);
-  EXPECT_TRUE(gif.images[1].own_table);
+  // Four pictures of 256 random colours each.
+  const DecodedGif gif = record_gif(noise(), folder.path() / "noise.gif");
+  EXPECT_EQ(gif.global_colours, 256);
+  EXPECT_TRUE(std::any_of(gif.images.begin(), gif.images.end(),
+                          [](const test::GifImage& image) { return image.own_table; }));
 }
 
 TEST(GifWriter, DelaysAddUpToTheVgaTimeWithoutDrift) {
@@ -318,8 +358,12 @@ TEST(GifRecording, FailingHalfwaySaysSoAndKeepsNoFile) {
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.err.find("run.gif"), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.gif"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.gif.part"));
+  // Neither the file, nor its unfinished part, nor the pictures waiting to be encoded.
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{"Quor.inf"});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "host/gif_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 namespace quor::host {
 
@@ -47,6 +49,24 @@ struct Area {
   int left = 0, top = 0, width = 1, height = 1;
 };
 
+// The distinct colours of the area's pixels.
+std::vector<Rgb> colours_in(const Area& area, const pc::Refresh& picture,
+                            const std::array<Rgb, 256>& colours) {
+  std::array<bool, 256> entry_in{};
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const auto row = picture.pixels.begin() + y * width;
+    for (auto p = row + area.left; p != row + area.left + area.width; ++p) entry_in[*p] = true;
+  }
+  std::vector<Rgb> distinct;
+  for (std::size_t entry = 0; entry < entry_in.size(); ++entry) {
+    if (entry_in[entry] &&
+        std::find(distinct.begin(), distinct.end(), colours[entry]) == distinct.end()) {
+      distinct.push_back(colours[entry]);
+    }
+  }
+  return distinct;
+}
+
 // The bounding box of the pixels whose colour differs from what the decoder shows; a single
 // pixel at the origin when none does, since every image needs at least one.
 Area changed_area(const pc::Refresh& picture, const std::array<Rgb, 256>& colours,
@@ -77,131 +97,186 @@ struct GifWriter::Encoding {
   ColourMap own_table;  // null: the global table
   std::vector<GifPixelType> pixels;
   int transparent = NO_TRANSPARENT_COLOR;
+  int code_bits = 8;  // the LZW code size: enough for the highest index the pixels hold
 };
 
 namespace {
 
 enum class Table { global, own };
 
-// What becomes of the pixels inside the area whose colour did not change.
-enum class Unchanged {
-  written,                   // as they are
-  transparent_in_stretches,  // transparent where a stretch of them spans several colours
+// Which stretches of the pixels inside the area whose colour did not change (in the order LZW
+// sees them) are written transparent rather than as they are.
+struct Unchanged {
+  std::size_t shortest;  // shorter stretches stay; 0: none becomes transparent
+  // A stretch in one colour may join pixels of that colour on either side into one run, which
+  // LZW likes; one over several colours rarely helps LZW as it is.
+  bool one_colour_too;
 };
 
-// Which pixels of the area are written transparent.
-std::vector<bool> transparent_pixels(const Area& area, const pc::Refresh& picture,
-                                     const std::array<Rgb, 256>& colours,
-                                     const std::vector<Rgb>& canvas, Unchanged unchanged) {
-  const std::size_t count = static_cast<std::size_t>(area.width * area.height);
-  std::vector<bool> transparent(count, false);
-  if (unchanged == Unchanged::written) return transparent;
-  // unchanged_ahead[i]: how many pixels from i on, in the order LZW sees them, are unchanged.
-  std::vector<int> unchanged_ahead(count + 1, 0);
-  std::vector<Rgb> shown(count);
-  for (std::size_t i = count; i-- > 0;) {
-    const int p = (area.top + static_cast<int>(i) / area.width) * width + area.left +
-                  static_cast<int>(i) % area.width;
-    shown[i] = colours[picture.pixels[static_cast<std::size_t>(p)]];
-    const bool same = shown[i] == canvas[static_cast<std::size_t>(p)];
-    unchanged_ahead[i] = same ? unchanged_ahead[i + 1] + 1 : 0;
+// The ways tried for each image, which keeps the smallest; the lengths are those that paid on
+// recordings of the demo.
+constexpr Unchanged all_written{0, false};
+constexpr std::array<Unchanged, 6> unchanged_ways{
+    {all_written, {1, true}, {1, false}, {3, false}, {4, false}, {6, false}}};
+
+// A stretch of the area's pixels whose colour did not change, in the order LZW sees them.
+struct Stretch {
+  std::size_t begin, end;
+  bool one_colour;
+};
+
+std::vector<Stretch> unchanged_stretches(const Area& area, const pc::Refresh& picture,
+                                         const std::array<Rgb, 256>& colours,
+                                         const std::vector<Rgb>& canvas) {
+  std::vector<Stretch> stretches;
+  std::size_t i = 0;
+  bool open = false;
+  Rgb first = 0;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x, ++i) {
+      const std::size_t p = static_cast<std::size_t>(y * width + x);
+      const Rgb shown = colours[picture.pixels[p]];
+      if (shown != canvas[p]) {
+        open = false;
+        continue;
+      }
+      if (!open) {
+        stretches.push_back({i, i + 1, true});
+        first = shown;
+        open = true;
+        continue;
+      }
+      stretches.back().end = i + 1;
+      stretches.back().one_colour = stretches.back().one_colour && shown == first;
+    }
   }
-  // A stretch of unchanged pixels in one colour stays: it may join pixels of that colour on
-  // either side into one run, which LZW likes. A stretch over several colours becomes one
-  // transparent run.
-  for (std::size_t i = 0; i < count;) {
-    if (unchanged_ahead[i] == 0) {
-      ++i;
-      continue;
+  return stretches;
+}
+
+// Which pixels of the area are written transparent.
+std::vector<std::uint8_t> transparent_pixels(const Area& area,
+                                             const std::vector<Stretch>& stretches,
+                                             Unchanged unchanged) {
+  std::vector<std::uint8_t> transparent(static_cast<std::size_t>(area.width * area.height), 0);
+  if (unchanged.shortest == 0) return transparent;
+  for (const Stretch& s : stretches) {
+    if ((!s.one_colour || unchanged.one_colour_too) && s.end - s.begin >= unchanged.shortest) {
+      std::fill(transparent.begin() + static_cast<std::ptrdiff_t>(s.begin),
+                transparent.begin() + static_cast<std::ptrdiff_t>(s.end), 1);
     }
-    const std::size_t end = i + static_cast<std::size_t>(unchanged_ahead[i]);
-    bool one_colour = true;
-    for (std::size_t k = i + 1; k < end && one_colour; ++k) one_colour = shown[k] == shown[i];
-    if (!one_colour) {
-      std::fill(transparent.begin() + static_cast<std::ptrdiff_t>(i),
-                transparent.begin() + static_cast<std::ptrdiff_t>(end), true);
-    }
-    i = end;
   }
   return transparent;
 }
 
-// The area's pixels in the chosen table; nothing when the table cannot hold the colours the
-// area needs.
-template <class Encoding>
-std::optional<Encoding> encode_area(const Area& area, const pc::Refresh& picture,
-                                    const std::array<Rgb, 256>& colours,
-                                    const std::vector<Rgb>& canvas, Table table,
-                                    const std::unordered_map<Rgb, int>& global_index,
-                                    Unchanged unchanged) {
-  const std::vector<bool> transparent =
-      transparent_pixels(area, picture, colours, canvas, unchanged);
-  // The table index of each DAC entry, looked up once per picture: -1 unknown yet.
-  std::array<int, 256> index_of_entry;
-  index_of_entry.fill(-1);
-  std::unordered_map<Rgb, int> own_index;
-  std::vector<Rgb> own_colours;
-  std::array<bool, 256> used{};
+// The DAC entries of the area's pixels, in the order LZW sees them.
+std::vector<Byte> area_entries(const Area& area, const pc::Refresh& picture) {
+  std::vector<Byte> entries;
+  entries.reserve(static_cast<std::size_t>(area.width * area.height));
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const auto row = picture.pixels.begin() + y * width;
+    entries.insert(entries.end(), row + area.left, row + area.left + area.width);
+  }
+  return entries;
+}
+
+// What an image's table must hold.
+struct Needs {
+  std::array<bool, 256> entry_used{};  // the DAC entries of the pixels written as they are
   bool any_transparent = false;
+};
+
+Needs needs_of(const std::vector<Byte>& entries, const std::vector<std::uint8_t>& transparent) {
+  Needs needs;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (transparent[i]) {
+      needs.any_transparent = true;
+    } else {
+      needs.entry_used[entries[i]] = true;
+    }
+  }
+  return needs;
+}
+
+// How many entries a table of the image's own has.
+int own_table_entries(const Needs& needs, const std::array<Rgb, 256>& colours) {
+  std::unordered_set<Rgb> distinct;
+  for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+    if (needs.entry_used[entry]) distinct.insert(colours[entry]);
+  }
+  return static_cast<int>(distinct.size()) + (needs.any_transparent ? 1 : 0);
+}
+
+// The area's pixels in the chosen table; nothing when the table cannot hold the colours the
+// area needs. global_of_entry: each DAC entry's index in the global table, -1 where it lacks
+// the entry's colour.
+template <class Encoding>
+std::optional<Encoding> encode_area(const Area& area, const std::vector<Byte>& entries,
+                                    const std::vector<std::uint8_t>& transparent,
+                                    const Needs& needs, const std::array<Rgb, 256>& colours,
+                                    Table table, const std::array<int, 256>& global_of_entry,
+                                    int global_size) {
+  const auto& [entry_used, any_transparent] = needs;
 
   Encoding e;
   e.area = area;
-  e.pixels.resize(static_cast<std::size_t>(area.width * area.height));
-  std::size_t i = 0;
-  for (int y = area.top; y < area.top + area.height; ++y) {
-    for (int x = area.left; x < area.left + area.width; ++x, ++i) {
-      if (transparent[i]) {
-        any_transparent = true;
-        continue;
-      }
-      const Byte entry = picture.pixels[static_cast<std::size_t>(y * width + x)];
-      int& index = index_of_entry[entry];
-      if (index < 0) {
-        if (table == Table::global) {
-          const auto found = global_index.find(colours[entry]);
-          if (found == global_index.end()) return std::nullopt;
-          index = found->second;
-        } else {
-          const auto [slot, added] =
-              own_index.try_emplace(colours[entry], static_cast<int>(own_colours.size()));
-          if (added) own_colours.push_back(colours[entry]);
-          index = slot->second;
-        }
-      }
-      used[static_cast<std::size_t>(index)] = true;
-      e.pixels[i] = static_cast<GifPixelType>(index);
+  std::array<int, 256> index_of_entry{};
+  std::array<bool, 256> used{};  // table indices that pixels hold
+  std::vector<Rgb> own_colours;
+  std::unordered_map<Rgb, int> own_index;
+  for (std::size_t entry = 0; entry < entry_used.size(); ++entry) {
+    if (!entry_used[entry]) continue;
+    int index = global_of_entry[entry];
+    if (table == Table::global) {
+      if (index < 0) return std::nullopt;
+    } else {
+      const auto [slot, added] =
+          own_index.try_emplace(colours[entry], static_cast<int>(own_colours.size()));
+      if (added) own_colours.push_back(colours[entry]);
+      index = slot->second;
     }
+    index_of_entry[entry] = index;
+    used[static_cast<std::size_t>(index)] = true;
   }
   if (any_transparent) {
     if (table == Table::own) {
       e.transparent = static_cast<int>(own_colours.size());
       own_colours.push_back(0);
     } else {
-      for (int t = 255; t >= 0 && e.transparent < 0; --t) {
+      // The lowest free entry, so that the codes stay as short as the colours allow.
+      for (int t = 0; t < global_size && e.transparent < 0; ++t) {
         if (!used[static_cast<std::size_t>(t)]) e.transparent = t;
       }
     }
-    if (e.transparent < 0 || e.transparent > 255) return std::nullopt;
-    for (std::size_t k = 0; k < transparent.size(); ++k) {
-      if (transparent[k]) e.pixels[k] = static_cast<GifPixelType>(e.transparent);
-    }
+    if (e.transparent < 0 || e.transparent > 255) return std::nullopt;  // no entry left
   }
-  if (table == Table::own) e.own_table = colour_map(own_colours);
+  e.pixels.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    e.pixels[i] =
+        static_cast<GifPixelType>(transparent[i] ? e.transparent : index_of_entry[entries[i]]);
+  }
+  if (table == Table::own) {
+    e.own_table = colour_map(own_colours);
+    e.code_bits = e.own_table->BitsPerPixel;
+  } else {
+    int highest = std::max(e.transparent, 0);
+    for (int index = 0; index < 256; ++index) {
+      if (used[static_cast<std::size_t>(index)]) highest = index;
+    }
+    e.code_bits = 2;  // GIF's least
+    while ((1 << e.code_bits) <= highest) ++e.code_bits;
+  }
   return e;
 }
 
 }  // namespace
 
 GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing)
-    : file_(std::move(file)),
+    : file_(file),
       timing_(timing),
+      out_(std::fopen(file_.temporary().c_str(), "wb")),
+      spool_(file),
       canvas_(static_cast<std::size_t>(width * height), no_colour) {
-  out_.reset(std::fopen(file_.temporary().c_str(), "wb"));
   if (!out_) fail(std::strerror(errno));
-  int error = 0;
-  gif_ = EGifOpen(this, collect, &error);
-  if (!gif_) fail(GifErrorString(error));
-  EGifSetGifVersion(gif_, true);
 }
 
 GifWriter::~GifWriter() {
@@ -218,10 +293,23 @@ void GifWriter::fail(const char* what) const {
   throw std::runtime_error(file_.target().string() + ": " + what);
 }
 
-void GifWriter::start(const std::array<Rgb, 256>& colours) {
-  global_ = colours;
-  for (int i = 255; i >= 0; --i) global_index_[global_[static_cast<std::size_t>(i)]] = i;
-  const ColourMap global = colour_map({global_.begin(), global_.end()});
+void GifWriter::start() {
+  int error = 0;
+  gif_ = EGifOpen(this, collect, &error);
+  if (!gif_) fail(GifErrorString(error));
+  EGifSetGifVersion(gif_, true);
+
+  // An image's codes are as long as its highest index needs: the colours of the images with
+  // few colours come first, so that those images get the shortest codes. A colour ranks by
+  // the images that show it, each counting the more the fewer colours it has; colours equal in
+  // rank stay in the order first shown, which images near in time tend to share.
+  std::vector<Rgb> colours = shown_;
+  std::stable_sort(colours.begin(), colours.end(),
+                   [&](Rgb a, Rgb b) { return rank_.at(a) > rank_.at(b); });
+  if (colours.size() > 256) colours.resize(256);
+  for (std::size_t i = 0; i < colours.size(); ++i) global_index_[colours[i]] = static_cast<int>(i);
+  const ColourMap global = colour_map(colours);
+  global_size_ = global->ColorCount;
   if (EGifPutScreenDesc(gif_, width, height, 8, 0, global.get()) == GIF_ERROR) {
     fail(GifErrorString(gif_->Error));
   }
@@ -239,10 +327,19 @@ void GifWriter::start(const std::array<Rgb, 256>& colours) {
 std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
   const std::size_t mark = pending_.size();
   const Area& a = encoding.area;
-  if (EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false, encoding.own_table.get()) ==
-      GIF_ERROR) {
-    fail(GifErrorString(gif_->Error));
+  // giflib takes the LZW code size from the table's size; an image in the global table gets
+  // codes no longer than its own pixels need, the decoders' rule.
+  const int table_bits = gif_->SColorMap->BitsPerPixel;
+  if (!encoding.own_table) {
+    gif_->SColorMap->BitsPerPixel = encoding.code_bits;
+    // giflib lets go of the last image's own table, without freeing it, at an image without.
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
   }
+  const int described =
+      EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false, encoding.own_table.get());
+  gif_->SColorMap->BitsPerPixel = table_bits;
+  if (described == GIF_ERROR) fail(GifErrorString(gif_->Error));
   for (int y = 0; y < a.height; ++y) {
     GifPixelType* row = encoding.pixels.data() + y * a.width;
     if (EGifPutLine(gif_, row, a.width) == GIF_ERROR) fail(GifErrorString(gif_->Error));
@@ -254,25 +351,55 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
 }
 
 void GifWriter::write(const pc::Refresh& picture, long) {
+  spool_.append(picture);
+  // The canvas that the images will be made against; every colour shown is in some area.
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
-  if (pictures_ == 0) start(colours);
+  const std::vector<Rgb> in_area =
+      colours_in(changed_area(picture, colours, canvas_), picture, colours);
+  const double count = static_cast<double>(in_area.size());
+  for (const Rgb colour : in_area) {
+    const auto [slot, added] = rank_.try_emplace(colour, 0.0);
+    if (added) shown_.push_back(colour);
+    slot->second += 1 / (count * count * count);
+  }
+  for (std::size_t p = 0; p < canvas_.size(); ++p) canvas_[p] = colours[picture.pixels[p]];
+}
+
+void GifWriter::encode_picture(const pc::Refresh& picture) {
+  const std::array<Rgb, 256> colours = colours_of(picture.dac);
 
   const Area area = changed_area(picture, colours, canvas_);
+  const std::vector<Stretch> stretches = unchanged_stretches(area, picture, colours, canvas_);
+  const std::vector<Byte> entries = area_entries(area, picture);
+  std::array<int, 256> global_of_entry;
+  for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+    const auto found = global_index_.find(colours[entry]);
+    global_of_entry[entry] = found == global_index_.end() ? -1 : found->second;
+  }
   std::optional<Encoding> best;
   std::vector<GifByteType> best_bytes;
-  // The global table when it holds the colours needed, else one of the image's own.
-  for (const Table table : {Table::global, Table::own}) {
-    for (const Unchanged unchanged : {Unchanged::written, Unchanged::transparent_in_stretches}) {
-      std::optional<Encoding> e =
-          encode_area<Encoding>(area, picture, colours, canvas_, table, global_index_, unchanged);
-      if (!e) continue;
-      std::vector<GifByteType> bytes = encode(*e);
-      if (!best || bytes.size() < best_bytes.size()) {
-        best = std::move(e);
-        best_bytes = std::move(bytes);
-      }
+  const auto keep_if_smaller = [&](std::optional<Encoding>& e) {
+    std::vector<GifByteType> bytes = encode(*e);
+    if (!best || bytes.size() < best_bytes.size()) {
+      best = std::move(e);
+      best_bytes = std::move(bytes);
     }
-    if (best) break;
+  };
+  for (const Unchanged unchanged : unchanged_ways) {
+    const std::vector<std::uint8_t> transparent = transparent_pixels(area, stretches, unchanged);
+    const Needs needs = needs_of(entries, transparent);
+    std::optional<Encoding> global = encode_area<Encoding>(
+        area, entries, transparent, needs, colours, Table::global, global_of_entry, global_size_);
+    // An own table costs its entries and, with codes as long, saves nothing: the same pixels
+    // in other indices compress to as many bytes. It always holds the colours.
+    const bool own_may_pay =
+        !global || own_table_entries(needs, colours) <= 1 << (global->code_bits - 1);
+    if (global) keep_if_smaller(global);
+    if (own_may_pay) {
+      std::optional<Encoding> own = encode_area<Encoding>(
+          area, entries, transparent, needs, colours, Table::own, global_of_entry, global_size_);
+      keep_if_smaller(own);
+    }
   }
 
   ++pictures_;
@@ -300,7 +427,13 @@ void GifWriter::append_to_file() {
 }
 
 void GifWriter::finish() {
-  if (pictures_ == 0) fail("no picture to record");
+  if (spool_.size() == 0) fail("no picture to record");
+  start();
+  std::fill(canvas_.begin(), canvas_.end(), no_colour);
+  spool_.rewind();
+  // Heap-held: a picture is too big for every stack.
+  const auto picture = std::make_unique<pc::Refresh>();
+  while (spool_.next(*picture)) encode_picture(*picture);
   const int closed = EGifCloseFile(gif_, nullptr);
   gif_ = nullptr;
   if (closed == GIF_ERROR) fail("giflib could not finish the file");

@@ -2,10 +2,13 @@
 // Recording to one animated GIF that loops forever: one image per picture, in the DAC's exact
 // colours, with centisecond delays that add up to the VGA's time without drift. Each image
 // holds only the rectangle whose colours changed since the picture before (a pixel changes
-// when its entry or that entry's DAC colour does); within it, the smaller of two exact
-// encodings is kept: unchanged pixels written as they are, or transparent where a stretch of
-// them spans several colours. The global colour table is the first picture's DAC; an image
-// that needs a colour it lacks brings a table of its own.
+// when its entry or that entry's DAC colour does); within it, the smallest of several exact
+// encodings is kept: unchanged pixels written as they are, or transparent in the stretches of
+// them that are long enough (or span several colours), each in the global table or in one of
+// its own. The pictures wait in a spool until the end, when the global table is made of the
+// colours the whole recording shows, those of the images with fewest colours first, and each
+// image's codes are no longer than its highest index needs. Only when there are more than 256
+// colours does an image need a table of its own for a colour the global one lacks.
 
 #include <gif_lib.h>
 
@@ -19,6 +22,7 @@
 
 #include "host/partial_file.h"
 #include "host/picture_sink.h"
+#include "host/picture_spool.h"
 #include "host/picture_timing.h"
 
 namespace quor::host {
@@ -42,7 +46,8 @@ class GifWriter final : public PictureSink {
   };
   struct Encoding;
 
-  void start(const std::array<Rgb, 256>& colours);
+  void start();
+  void encode_picture(const pc::Refresh& picture);
   std::vector<GifByteType> encode(Encoding& encoding);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
@@ -51,11 +56,16 @@ class GifWriter final : public PictureSink {
   PartialFile file_;
   PictureTiming timing_;
   std::unique_ptr<std::FILE, FileCloser> out_;
+  PictureSpool spool_;
+  std::vector<Rgb> shown_;                // the colours shown, in the order first shown
+  std::unordered_map<Rgb, double> rank_;  // and where each goes in the global table
   GifFileType* gif_ = nullptr;
   std::vector<GifByteType> pending_;  // what giflib has produced and the file not yet received
-  std::array<Rgb, 256> global_{};
-  std::unordered_map<Rgb, int> global_index_;  // the first global entry of each colour
-  std::vector<Rgb> canvas_;                    // what a decoder shows after the last image
+  int global_size_ = 0;               // entries in the global table
+  std::unordered_map<Rgb, int> global_index_;  // the global entry of each colour it holds
+  // What a decoder shows after the last image: made once while the pictures are spooled, to
+  // rank the colours, and once again while they are encoded.
+  std::vector<Rgb> canvas_;
   std::int64_t pictures_ = 0;
 };
 

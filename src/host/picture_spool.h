@@ -1,0 +1,45 @@
+#pragma once
+// Pictures kept on disk until a recording can be encoded as a whole: each one compressed with
+// zlib into a temporary file beside the recording, so that memory stays the same however long
+// the run. The file goes when the spool does.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "host/partial_file.h"
+#include "machine/refresh.h"
+
+namespace quor::host {
+
+class PictureSpool {
+ public:
+  // Creates the temporary file at once; throws std::runtime_error naming `recording`.
+  explicit PictureSpool(const std::filesystem::path& recording);
+
+  // Throws std::runtime_error naming the recording when the disk refuses.
+  void append(const pc::Refresh& picture);
+  std::int64_t size() const { return count_; }
+
+  // Reads the pictures back in order, once: next() fills `picture` (its pixels and DAC) and
+  // says whether there was one.
+  void rewind();
+  bool next(pc::Refresh& picture);
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  [[noreturn]] void fail(const char* what) const;
+
+  std::filesystem::path recording_;
+  PartialFile file_;  // never committed: removed with the spool
+  std::unique_ptr<std::FILE, FileCloser> stream_;
+  std::vector<unsigned char> raw_, packed_;
+  std::int64_t count_ = 0;
+  std::int64_t read_ = 0;
+};
+
+}  // namespace quor::host
