@@ -31,6 +31,18 @@ void PrintTo(const BuildCase& c, std::ostream* os) {
 
 class InfRoundTrip : public ::testing::TestWithParam<BuildCase> {};
 
+// Dumps scratch/a.inf into scratch/src and builds scratch/b.inf from it; the failing step's
+// stderr, or nothing when both succeed.
+std::string dump_and_rebuild(const ScratchFolder& scratch) {
+  const ToolRun dumped =
+      run_inf({"dump", (scratch / "a.inf").string(), (scratch / "src").string()}, scratch);
+  if (dumped.exit_code != 0) return "dump: " + dumped.err;
+  const ToolRun rebuilt = run_inf(
+      {"build", "--from", (scratch / "src").string(), "-o", (scratch / "b.inf").string()}, scratch);
+  if (rebuilt.exit_code != 0) return "build --from: " + rebuilt.err;
+  return "";
+}
+
 TEST_P(InfRoundTrip, BuildDumpBuildGivesIdenticalBytes) {
   ScratchFolder scratch;
   write_file(scratch / "crawl.txt", GetParam().crawl);
@@ -47,12 +59,7 @@ TEST_P(InfRoundTrip, BuildDumpBuildGivesIdenticalBytes) {
   }
   const ToolRun built = run_inf(args, scratch);
   ASSERT_EQ(built.exit_code, 0) << built.err;
-  ASSERT_EQ(run_inf({"dump", (scratch / "a.inf").string(), (scratch / "src").string()}, scratch)
-                .exit_code,
-            0);
-  const ToolRun rebuilt = run_inf(
-      {"build", "--from", (scratch / "src").string(), "-o", (scratch / "b.inf").string()}, scratch);
-  ASSERT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  ASSERT_EQ(dump_and_rebuild(scratch), "");
   const auto original = read_file_bytes(scratch / "a.inf");
   EXPECT_GT(original.size(), static_cast<std::size_t>(text_offset));
   EXPECT_EQ(read_file_bytes(scratch / "b.inf"), original);
@@ -80,14 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InfBuild, DefaultContentRoundTrips) {
   ScratchFolder scratch;
   ASSERT_EQ(build_default(scratch / "a.inf", scratch).exit_code, 0);
-  ASSERT_EQ(run_inf({"dump", (scratch / "a.inf").string(), (scratch / "src").string()}, scratch)
-                .exit_code,
-            0);
-  ASSERT_EQ(
-      run_inf({"build", "--from", (scratch / "src").string(), "-o", (scratch / "b.inf").string()},
-              scratch)
-          .exit_code,
-      0);
+  ASSERT_EQ(dump_and_rebuild(scratch), "");
   EXPECT_EQ(read_file_bytes(scratch / "b.inf"), read_file_bytes(scratch / "a.inf"));
 }
 
@@ -185,12 +185,7 @@ TEST(InfDump, ForeignFileComesBackWithEveryPartTheDemoShows) {
   ASSERT_EQ(build_default(scratch / "sound.inf", scratch).exit_code, 0);
   const auto original = foreign_file(read_file_bytes(scratch / "sound.inf"));
   write_file(scratch / "a.inf", original);
-  ASSERT_EQ(run_inf({"dump", (scratch / "a.inf").string(), (scratch / "src").string()}, scratch)
-                .exit_code,
-            0);
-  const ToolRun rebuilt = run_inf(
-      {"build", "--from", (scratch / "src").string(), "-o", (scratch / "b.inf").string()}, scratch);
-  ASSERT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  ASSERT_EQ(dump_and_rebuild(scratch), "");
   const auto copy = read_file_bytes(scratch / "b.inf");
   ASSERT_EQ(copy.size(), original.size() - 17);
   // The plane table whole, NR included.
