@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "resource_file.h"
+
 namespace quor::test {
 
 struct ToolRun {
@@ -38,23 +40,6 @@ inline void write_file(const std::filesystem::path& path, const std::vector<std:
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 }
-
-// A fresh folder that lives as long as the object.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quor-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::string quoted(const std::string& arg) {
   std::string q = "'";

@@ -78,6 +78,9 @@ class ScratchFolder {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(path_);
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   const std::filesystem::path& path() const { return path_; }
 
  private:
