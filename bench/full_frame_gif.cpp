@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/picture_timing.h"
+#include "host/record/picture_timing.h"
 #include "machine/refresh.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "driver/quor.h"
-#include "host/scaling.h"
-#include "host/software_scaler.h"
-#include "host/window.h"
+#include "host/window/scaling.h"
+#include "host/window/software_scaler.h"
+#include "host/window/window.h"
 #include "machine/machine.h"
 #include "machine/time_source.h"
 

@@ -1,6 +1,6 @@
 // The keystrokes the BIOS makes of keys, and the keys it makes none of.
 
-#include "host/bios_keys.h"
+#include "host/window/bios_keys.h"
 
 #include <gtest/gtest.h>
 

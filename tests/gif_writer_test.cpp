@@ -1,6 +1,6 @@
 // The GIF recording: what a player shows must be every picture exactly, at the VGA's pace.
 
-#include "host/gif_writer.h"
+#include "host/record/gif_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The exact duration of recorded pictures.
 
-#include "host/picture_timing.h"
+#include "host/record/picture_timing.h"
 
 #include <gtest/gtest.h>
 

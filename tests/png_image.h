@@ -35,10 +35,12 @@ inline PngImage read_png(const std::filesystem::path& file) {
   png_colorp plte = nullptr;
   int entries = 0;
   if (png_get_PLTE(png, info, &plte, &entries)) {
-    for (int i = 0; i < entries; ++i) image.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+    for (int i = 0; i < entries; ++i)
+      image.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
   }
   image.indices.resize(static_cast<std::size_t>(image.width * image.height));
-  for (int y = 0; y < image.height; ++y) png_read_row(png, image.indices.data() + y * image.width, nullptr);
+  for (int y = 0; y < image.height; ++y)
+    png_read_row(png, image.indices.data() + y * image.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return image;

@@ -1,6 +1,6 @@
 // The progress line of a recording.
 
-#include "host/progress_line.h"
+#include "host/record/progress_line.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,8 @@ TEST(RecordTest, TwoRunsWriteIdenticalFiles) {
 
 TEST(RecordTest, UsageErrorsExitTwo) {
   const auto dir = test_folder("usage");
-  for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc"}) {
+  for (const char* args :
+       {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc"}) {
     EXPECT_EQ(run_quor(dir, args).exit_code, 2) << args;
   }
   EXPECT_EQ(run_quor(dir, "--help").exit_code, 0);

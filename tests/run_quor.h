@@ -32,8 +32,8 @@ inline RunResult run_quor(const std::filesystem::path& folder, const std::string
 
 // A fresh, empty folder for one test.
 inline std::filesystem::path test_folder(const std::string& name) {
-  auto folder = std::filesystem::temp_directory_path() / ("quor-test-" + name + "-" +
-                                                          std::to_string(::getpid()));
+  auto folder = std::filesystem::temp_directory_path() /
+                ("quor-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -1,7 +1,7 @@
 // Where the picture goes in the window: the window of --scale, the 4:3 letterbox, and the
 // whole-number enlargement before the linear step.
 
-#include "host/scaling.h"
+#include "host/window/scaling.h"
 
 #include <gtest/gtest.h>
 

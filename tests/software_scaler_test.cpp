@@ -1,7 +1,7 @@
 // The processor's scaling against the two steps done the plain way: the picture enlarged
 // pixel by pixel, then sampled linearly at each shown pixel's centre.
 
-#include "host/software_scaler.h"
+#include "host/window/software_scaler.h"
 
 #include <gtest/gtest.h>
 

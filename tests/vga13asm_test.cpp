@@ -46,9 +46,9 @@ TEST_F(Vga13Test, InitSetsUnchainedByteModeWithReadModifyWrites) {
   m.trace_bus(&trace);
   init13h_a(512);
   EXPECT_EQ(m.mode(), pc::VideoMode::graphics320x200);
-  EXPECT_EQ(m.vga().sequencer(0x04), 0x06);   // 0Eh with chain 4 cleared
-  EXPECT_EQ(m.vga().crtc(0x14), 0x00);        // 40h with double-word cleared
-  EXPECT_EQ(m.vga().crtc(0x17), 0xE3);        // A3h with byte mode set
+  EXPECT_EQ(m.vga().sequencer(0x04), 0x06);  // 0Eh with chain 4 cleared
+  EXPECT_EQ(m.vga().crtc(0x14), 0x00);       // 40h with double-word cleared
+  EXPECT_EQ(m.vga().crtc(0x17), 0xE3);       // A3h with byte mode set
   using K = BusAccess::Kind;
   const pc::BusTrace expected = {
       {K::port_out, 8, 0x3C4, 0x04}, {K::port_in, 8, 0x3C5, 0x0E}, {K::port_out, 8, 0x3C5, 0x06},

@@ -1,6 +1,6 @@
 // Recording to a video through ffmpeg, checked with ffprobe; and how it fails.
 
-#include "host/video_writer.h"
+#include "host/record/video_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <random>
 
-#include "host/window.h"
+#include "host/window/window.h"
 
 namespace quor::host {
 namespace {

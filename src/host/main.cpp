@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "host/options.h"
-#include "host/record_run.h"
-#include "host/window_run.h"
+#include "host/record/record_run.h"
+#include "host/window/window_run.h"
 #include "resources/resource_check.h"
 
 int main(int argc, char** argv) {

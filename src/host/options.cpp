@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/recording_kind.h"
+#include "host/record/recording_kind.h"
 
 namespace quor::host {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/picture_sink.h"
+#include "host/record/picture_sink.h"
 
 namespace quor::host {
 

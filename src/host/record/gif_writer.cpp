@@ -1,4 +1,4 @@
-#include "host/gif_writer.h"
+#include "host/record/gif_writer.h"
 
 #include <algorithm>
 #include <cerrno>

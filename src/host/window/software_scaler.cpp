@@ -1,4 +1,4 @@
-#include "host/software_scaler.h"
+#include "host/window/software_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/partial_file.h"
+#include "host/record/partial_file.h"
 #include "machine/refresh.h"
 
 namespace quor::host {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "host/picture_sink.h"
+#include "host/record/picture_sink.h"
 #include "machine/keyboard.h"
 
 namespace quor::host {

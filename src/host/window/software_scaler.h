@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/scaling.h"
+#include "host/window/scaling.h"
 
 namespace quor::host {
 

@@ -1,4 +1,4 @@
-#include "host/partial_file.h"
+#include "host/record/partial_file.h"
 
 #include <stdexcept>
 

@@ -20,10 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/partial_file.h"
-#include "host/picture_sink.h"
-#include "host/picture_spool.h"
-#include "host/picture_timing.h"
+#include "host/record/partial_file.h"
+#include "host/record/picture_sink.h"
+#include "host/record/picture_spool.h"
+#include "host/record/picture_timing.h"
 
 namespace quor::host {
 

@@ -1,7 +1,7 @@
-#include "host/window_run.h"
+#include "host/window/window_run.h"
 
 #include "driver/quor.h"
-#include "host/window.h"
+#include "host/window/window.h"
 #include "machine/machine.h"
 
 namespace quor::host {

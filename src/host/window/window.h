@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "host/scaling.h"
-#include "host/software_scaler.h"
 #include "host/stop_signals.h"
+#include "host/window/scaling.h"
+#include "host/window/software_scaler.h"
 #include "machine/keyboard.h"
 #include "machine/refresh.h"
 

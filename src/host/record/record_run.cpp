@@ -1,4 +1,4 @@
-#include "host/record_run.h"
+#include "host/record/record_run.h"
 
 #include <unistd.h>
 
@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "driver/quor.h"
-#include "host/gif_writer.h"
-#include "host/picture_timing.h"
-#include "host/png_folder.h"
-#include "host/progress_line.h"
-#include "host/recorder.h"
-#include "host/recording_kind.h"
-#include "host/video_writer.h"
+#include "host/record/gif_writer.h"
+#include "host/record/picture_timing.h"
+#include "host/record/png_folder.h"
+#include "host/record/progress_line.h"
+#include "host/record/recorder.h"
+#include "host/record/recording_kind.h"
+#include "host/record/video_writer.h"
 #include "machine/machine.h"
 #include "resources/resource_types.h"
 

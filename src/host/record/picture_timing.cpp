@@ -1,4 +1,4 @@
-#include "host/picture_timing.h"
+#include "host/record/picture_timing.h"
 
 #include <numeric>
 

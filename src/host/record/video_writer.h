@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/partial_file.h"
-#include "host/picture_sink.h"
-#include "host/picture_timing.h"
+#include "host/record/partial_file.h"
+#include "host/record/picture_sink.h"
+#include "host/record/picture_timing.h"
 
 namespace quor::host {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/video_writer.h"
+#include "host/record/video_writer.h"
 
 namespace quor::host {
 

@@ -1,4 +1,4 @@
-#include "host/video_writer.h"
+#include "host/record/video_writer.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "host/scaling.h"
+#include "host/window/scaling.h"
 
 #include <algorithm>
 

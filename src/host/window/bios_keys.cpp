@@ -1,4 +1,4 @@
-#include "host/bios_keys.h"
+#include "host/window/bios_keys.h"
 
 #include <algorithm>
 #include <array>

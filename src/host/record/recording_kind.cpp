@@ -1,4 +1,4 @@
-#include "host/recording_kind.h"
+#include "host/record/recording_kind.h"
 
 #include <algorithm>
 #include <cctype>

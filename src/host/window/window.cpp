@@ -1,4 +1,4 @@
-#include "host/window.h"
+#include "host/window/window.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/bios_keys.h"
-#include "host/recorder.h"
+#include "host/record/recorder.h"
+#include "host/window/bios_keys.h"
 
 namespace quor::host {
 

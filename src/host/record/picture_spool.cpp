@@ -1,4 +1,4 @@
-#include "host/picture_spool.h"
+#include "host/record/picture_spool.h"
 
 #include <zlib.h>
 

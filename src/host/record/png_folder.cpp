@@ -1,4 +1,4 @@
-#include "host/png_folder.h"
+#include "host/record/png_folder.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "host/progress_line.h"
+#include "host/record/progress_line.h"
 
 #include <chrono>
 
