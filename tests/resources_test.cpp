@@ -36,10 +36,7 @@ class Loader : public ::testing::Test {
     p1 = nullptr;
     while (text != nullptr) delete std::exchange(text, text->next);
   }
-  void load(const ResourceFile& file) {
-    file.write(resource_file_name);
-    loadvar(record_message);
-  }
+  void load(const ResourceFile& file) { loadvar(file.bytes(), record_message); }
   static std::vector<Ptext> lines() {
     std::vector<Ptext> nodes;
     for (Ptext p = text; p != nullptr; p = p->next) nodes.push_back(p);
@@ -123,8 +120,8 @@ TEST_F(Loader, FixedPartLandsInPlaneFontAndMessage) {
   EXPECT_EQ(std::memcmp(&received_message, file.bytes().data() + message_offset, 256), 0);
 }
 
-TEST_F(Loader, MissingFileLeavesEverythingZeroAndOneBlankLine) {
-  loadvar(record_message);
+TEST_F(Loader, EmptyFileLeavesEverythingZeroAndOneBlankLine) {
+  loadvar({}, record_message);
   ASSERT_NE(p1, nullptr);
   const auto* plane = reinterpret_cast<const Byte*>(p1);
   EXPECT_TRUE(std::all_of(plane, plane + sizeof(TEbene), [](Byte b) { return b == 0; }));
@@ -149,12 +146,10 @@ TEST_F(Loader, ReadReachingTheEndZeroesAPartlyReadGlyph) {
 }
 
 TEST(BufStream, ReadsAcrossBufferRefills) {
-  ScratchFolder folder;
   std::vector<Byte> data(5000);
   std::iota(data.begin(), data.end(), Byte{0});
-  std::ofstream("data", std::ios::binary).write(reinterpret_cast<char*>(data.data()), 5000);
   TBufStream s;
-  s.Init("data", 2048);
+  s.Init(data, 2048);
   std::vector<Byte> got(5000);
   s.Read(got.data(), 3);
   s.Read(got.data() + 3, 4000);  // spans two refills
@@ -165,10 +160,9 @@ TEST(BufStream, ReadsAcrossBufferRefills) {
 }
 
 TEST(BufStream, FailedReadZeroesItsWholeDestinationAndTheFailureSticks) {
-  ScratchFolder folder;
-  std::ofstream("data", std::ios::binary).write("abcdefghij", 10);
+  const std::string data = "abcdefghij";
   TBufStream s;
-  s.Init("data", 2048);
+  s.Init(std::span(reinterpret_cast<const Byte*>(data.data()), data.size()), 2048);
   char head[4] = {};
   s.Read(head, 4);
   ASSERT_EQ(s.Status, stOk);
@@ -186,36 +180,15 @@ TEST(BufStream, FailedReadZeroesItsWholeDestinationAndTheFailureSticks) {
   s.Done();
 }
 
-TEST(BufStream, MissingFileFailsAtInitAndReadsZeros) {
-  ScratchFolder folder;
+TEST(BufStream, EmptyFileReadsZeros) {
   TBufStream s;
-  s.Init("absent", 2048);
-  EXPECT_NE(s.Status, stOk);
+  s.Init({}, 2048);
+  EXPECT_EQ(s.Status, stOk);
   Byte b = 7;
   s.Read(&b, 1);
+  EXPECT_NE(s.Status, stOk);
   EXPECT_EQ(b, 0);
   s.Done();
-}
-
-TEST(BufStream, OpensForReadingOnly) {
-  // A running program may not be opened for writing, by anyone.
-  TBufStream s;
-  s.Init("/proc/self/exe", 2048);
-  EXPECT_EQ(s.Status, stOk);
-  Byte magic[4];
-  s.Read(magic, 4);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(magic), 4),
-            "\x7f"
-            "ELF");
-  s.Done();
-}
-
-TEST_F(Loader, ReadOnlyFileLoads) {
-  const ResourceFile file = file_with_lines(2);
-  file.write(resource_file_name);
-  ::chmod(resource_file_name, 0444);
-  loadvar(record_message);
-  expect_lines_as_in(file, lines());
 }
 
 struct FaultCase {
@@ -262,13 +235,11 @@ const FaultCase fault_cases[] = {
 };
 
 TEST(ResourceFileFault, NamesWhatIsWrong) {
-  ScratchFolder folder;
   for (const FaultCase& c : fault_cases) {
     SCOPED_TRACE(c.name);
     ResourceFile file;
     c.make(file);
-    file.write("case.inf");
-    const auto fault = resource_file_fault("case.inf");
+    const auto fault = resource_fault(file.bytes());
     if (c.message == nullptr) {
       EXPECT_EQ(fault, std::nullopt);
     } else {
@@ -277,12 +248,48 @@ TEST(ResourceFileFault, NamesWhatIsWrong) {
   }
 }
 
-TEST(ResourceFileFault, MissingAndUnreadable) {
+TEST(ResourceFileFault, ReadsTheFileItChecks) {
   ScratchFolder folder;
-  EXPECT_EQ(resource_file_fault("absent.inf"), std::optional<std::string>("no such file"));
+  ResourceFile file = file_with_lines(3);
+  file.write("case.inf");
+  std::vector<Byte> bytes;
+  EXPECT_EQ(read_resource_file("case.inf", bytes), std::nullopt);
+  EXPECT_EQ(bytes, file.bytes());
+  // At the longest a file can be, and a byte past it.
+  file.append_bytes(41 * (max_text_lines - 3) + 40, 32);
+  file.write("case.inf");
+  EXPECT_EQ(read_resource_file("case.inf", bytes), std::nullopt);
+  EXPECT_EQ(std::ssize(bytes), max_resource_bytes);
+  file.append_bytes(1, 32);
+  file.write("case.inf");
+  EXPECT_EQ(read_resource_file("case.inf", bytes),
+            std::optional<std::string>("holds more than 8184 text lines, more than the crawl can show"));
+}
+
+TEST(ResourceFileFault, RefusesAllButRegularFiles) {
+  ScratchFolder folder;
+  file_with_lines(1).write("sound.inf");
+  std::filesystem::create_symlink("sound.inf", "link.inf");
   std::filesystem::create_directory("folder.inf");
-  EXPECT_EQ(resource_file_fault("folder.inf"),
-            std::optional<std::string>("cannot be read: Is a directory"));
+  std::filesystem::create_symlink("folder.inf", "folder-link.inf");
+  ASSERT_EQ(::mkfifo("fifo.inf", 0600), 0);
+  const struct {
+    const char* path;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {"link.inf", std::nullopt},
+      {"absent.inf", "no such file"},
+      {"folder.inf", "is a folder, not a file"},
+      {"folder-link.inf", "is a folder, not a file"},
+      // Opening a FIFO for reading would wait for a writer for ever.
+      {"fifo.inf", "is a FIFO, not a regular file"},
+      {"/dev/zero", "is a device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<Byte> bytes;
+    EXPECT_EQ(read_resource_file(c.path, bytes), c.fault);
+  }
 }
 
 std::string read_all(const std::filesystem::path& path) {
@@ -294,7 +301,8 @@ TEST(Host, RefusesAnUnplayableFileBeforeAnyPicture) {
   ScratchFolder folder;
   const RunResult missing = run_quor(folder.path(), "--record out");
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "Quor.inf: no such file\n");
+  EXPECT_EQ(missing.err, "Quor.inf: no such file in " + folder.path().string() +
+                             " (make run builds the default demo; quor FILE plays another)\n");
   EXPECT_FALSE(std::filesystem::exists("out"));
   for (const FaultCase& c : fault_cases) {
     if (c.message == nullptr) continue;
