@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -262,8 +268,9 @@ TEST(ResourceFileFault, ReadsTheFileItChecks) {
   EXPECT_EQ(std::ssize(bytes), max_resource_bytes);
   file.append_bytes(1, 32);
   file.write("case.inf");
-  EXPECT_EQ(read_resource_file("case.inf", bytes),
-            std::optional<std::string>("holds more than 8184 text lines, more than the crawl can show"));
+  EXPECT_EQ(
+      read_resource_file("case.inf", bytes),
+      std::optional<std::string>("holds more than 8184 text lines, more than the crawl can show"));
 }
 
 TEST(ResourceFileFault, RefusesAllButRegularFiles) {
@@ -328,6 +335,99 @@ TEST(Host, PlaysAReadOnlyFile) {
   EXPECT_EQ(played.err, "");
   EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
   EXPECT_EQ(read_all(resource_file_name).size(), file.bytes().size());
+}
+
+TEST(Host, PlaysTheFileItIsGivenAndNamesIt) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("demos");
+  ResourceFile file;
+  file.add_line("a");
+  file.write("demos/my.inf");
+  const RunResult played = run_quor(folder.path(), "demos/my.inf --record out --frames 2");
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
+
+  const RunResult missing = run_quor(folder.path(), "demos/absent.inf --record out2");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "demos/absent.inf: no such file in " + (folder.path() / "demos").string() +
+                             " (make run builds the default demo; quor FILE plays another)\n");
+  file.truncate(100);
+  file.write("demos/short.inf");
+  const RunResult refused = run_quor(folder.path(), "demos/short.inf --record out2");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "demos/short.inf: is 100 bytes long; plane table, font and message need 80842\n");
+  EXPECT_FALSE(std::filesystem::exists("out2"));
+  // Bytes of the name that would steer the terminal are shown escaped.
+  const RunResult odd =
+      run_quor(folder.path(), "\"$(printf 'a\\033[2Jb\\r\\377.inf')\" --record out2");
+  EXPECT_EQ(odd.exit_code, 1);
+  EXPECT_EQ(odd.err.substr(0, 36), "a\\x1b[2Jb\\r\uFFFD.inf: no such file in ");
+}
+
+// A FIFO is refused at once. Read twice, as check and loader once did, it could give a sound
+// file to the check and a plane far outside the crawl's line buffer to the loader.
+TEST(Host, RefusesAFifoWrittenTwiceWithoutWaitingOrWriting) {
+  ScratchFolder folder;
+  ASSERT_EQ(::mkfifo(resource_file_name, 0600), 0);
+  ResourceFile sound;
+  sound.add_line("a");
+  ResourceFile wild = sound;
+  for (int j = 0; j <= 319; ++j) wild.set_x(0, j, 60000);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (const ResourceFile* file : {&sound, &wild}) {
+      int fd = -1;
+      while (fd < 0 && !done) fd = ::open(resource_file_name, O_WRONLY | O_NONBLOCK);
+      if (fd < 0) return;
+      ::fcntl(fd, F_SETFL, 0);
+      [[maybe_unused]] const auto n = ::write(fd, file->bytes().data(), file->bytes().size());
+      ::close(fd);
+    }
+  });
+  const RunResult refused = run_quor(folder.path(), "--record out", "timeout 20");
+  done = true;
+  writer.join();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "Quor.inf: is a FIFO, not a regular file\n");
+  EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+TEST(Host, UsageErrorsAreOneLine) {
+  ScratchFolder folder;
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"a.inf b.inf",
+       "quor: The following argument was not expected: b.inf. Run with --help for "
+       "more information.\n"},
+      // 2^32 + 2 once wrapped to 2.
+      {"--record a.mkv --video-size 4294967298x2",
+       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "as 1280x960. Run with --help for more information.\n"},
+      {"--record a.mkv --video-size 2x4294967298",
+       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "as 1280x960. Run with --help for more information.\n"},
+      {"--frames 9223372036854775808", nullptr},
+      {"--from 4294967297 --record out", nullptr},
+      {"--scale 4294967299", nullptr},
+      {"--scale 3.5", nullptr},
+      {"--fullscreen \"$(printf 'a\\033[2J')\" b",
+       "quor: The following argument was not expected: b. Run with "
+       "--help for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult run = run_quor(folder.path(), c.args);
+    EXPECT_EQ(run.exit_code, 2);
+    if (c.err != nullptr) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "host/record/recording_kind.h"
@@ -57,9 +57,10 @@ CLI::Validator video_size_check() {
 
 Options parse_command_line(int argc, char** argv) {
   Options o;
-  CLI::App app{"Quor: a VGA demo. Plays FILE (Quor.inf in the current folder unless given) until "
-               "a key is pressed.",
-               "quor"};
+  CLI::App app{
+      "Quor: a VGA demo. Plays FILE (Quor.inf in the current folder unless given) until "
+      "a key is pressed.",
+      "quor"};
   app.add_option("FILE", o.resource_file,
                  "The resource file to play (default: Quor.inf in the current folder)");
   app.set_version_flag("--version", std::string("quor ") + QUOR_VERSION);

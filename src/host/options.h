@@ -8,9 +8,9 @@ namespace quor::host {
 
 struct Options {
   std::string resource_file = "Quor.inf";  // the demo to play, in the current folder by default
-  std::optional<std::string> record;  // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
-  std::optional<long> frames;         // end after this demo frame
-  long from = 1;                      // with record: the first frame written
+  std::optional<std::string> record;       // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
+  std::optional<long> frames;              // end after this demo frame
+  long from = 1;                           // with record: the first frame written
   bool every_refresh = false;
   int video_width = 1280;  // a video's size: the 320x200 pictures enlarged to 4:3
   int video_height = 960;

@@ -48,8 +48,7 @@ std::string escaped(char32_t c) {
       break;
   }
   char text[16];
-  std::snprintf(text, sizeof text, c < 0x80 ? "\\x%02x" : "\\u%04x",
-                static_cast<unsigned>(c));
+  std::snprintf(text, sizeof text, c < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(c));
   return text;
 }
 
