@@ -2,24 +2,20 @@
 
 #include "commands.h"
 #include "input_error.h"
-#include "message_text.h"
-#include "plane_csv.h"
-#include "resource_image.h"
+#include "resource_sources.h"
 #include "source_file.h"
-#include "text_art_font.h"
 
 namespace quor::inf {
 
 int run_dump(const std::string& file, const std::string& folder) {
-  const ResourceImage image = parse_resource(read_bytes(file), file);
+  const DumpedSources dumped = dump_resource(read_bytes(file), file);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw InputError(folder, "cannot be made: " + error.message());
-  write_text(folder + "/crawl.txt", write_crawl_text(image.records));
-  write_text(folder + "/message.txt",
-             write_message_text(image.message_bytes.data(), image.message_length));
-  write_text(folder + "/font.txt", write_text_art_font(image.font));
-  write_text(folder + "/plane.csv", write_plane_csv(*image.plane));
+  write_text(folder + "/" + dumped_crawl, dumped.crawl);
+  write_text(folder + "/" + dumped_message, dumped.message);
+  write_text(folder + "/" + dumped_font, dumped.font);
+  write_text(folder + "/" + dumped_plane, dumped.plane);
   return 0;
 }
 
