@@ -39,10 +39,11 @@ class WindowFrontEndTest : public ::testing::Test {
   VideoSubsystem video_;
   StopSignals signals_;
   pc::Keyboard keyboard_;
+  PausableTime time_{pc::make_virtual_time()};
 };
 
 TEST_F(WindowFrontEndTest, OpensAtTheGraphicsModeAndClosesAtTextMode) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   EXPECT_EQ(sdl_window(), nullptr);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* opened = sdl_window();
@@ -74,7 +75,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
     if (refresh.pixels[i] == refresh.pixels[i - 1]) refresh.pixels[i] ^= 1;
   }
 
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -85,11 +86,15 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
     SCOPED_TRACE(testing::Message() << c.window_w << "x" << c.window_h);
     SDL_SetWindowSize(sdl, c.window_w, c.window_h);
     window.refresh(refresh);
-    SDL_Renderer* renderer = SDL_GetRenderer(sdl);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, c.window_w);
+    ASSERT_EQ(surface->h, c.window_h);
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(c.window_w * c.window_h));
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(),
-                                   c.window_w * 4),
-              0);
+    ASSERT_EQ(
+        SDL_ConvertPixels(c.window_w, c.window_h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.window_w * 4),
+        0);
     auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * c.window_w + x)]; };
     int wrong = 0;
     for (int row = 0; row < 200; ++row) {
@@ -117,7 +122,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
 }
 
 TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   push_key(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
   push_key(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
@@ -131,7 +136,7 @@ TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
 }
 
 TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -146,7 +151,7 @@ TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
 }
 
 TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   std::raise(SIGTERM);
   try {
@@ -159,7 +164,7 @@ TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal)
 }
 
 TEST_F(WindowFrontEndTest, FramesPutsEscIntoTheBufferAtThatFramesPoll) {
-  Window window({.frames = 3}, keyboard_, signals_);
+  Window window({.frames = 3}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   window.keyboard_poll();
   window.keyboard_poll();
