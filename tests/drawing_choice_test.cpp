@@ -1,0 +1,37 @@
+// Who scales the picture: the user's SDL_RENDER_DRIVER first, then whether the display's
+// OpenGL is a graphics processor or a software rasteriser.
+
+#include "host/window/drawing_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace quor::host {
+namespace {
+
+TEST(DrawingChoice, SoftwareRasterisersAndNoOpenGLAtAllMeanTheProcessor) {
+  struct Case {
+    std::optional<std::string> render_driver, opengl_renderer;
+    Drawing drawing;
+  };
+  const std::string llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  for (const Case& c : {
+           Case{std::nullopt, llvmpipe, Drawing::processor},
+           Case{std::nullopt, "softpipe", Drawing::processor},
+           Case{std::nullopt, "Mesa X11 swrast", Drawing::processor},
+           Case{std::nullopt, "Software Rasterizer", Drawing::processor},
+           Case{std::nullopt, std::nullopt, Drawing::processor},
+           Case{std::nullopt, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
+                Drawing::graphics_processor},
+           Case{std::nullopt, "AMD Radeon RX 6600 (radeonsi, navi23)", Drawing::graphics_processor},
+           // The user's choice wins either way.
+           Case{"opengl", llvmpipe, Drawing::graphics_processor},
+           Case{"software", "NVIDIA GeForce RTX 3060/PCIe/SSE2", Drawing::processor},
+       }) {
+    SCOPED_TRACE(c.render_driver.value_or("(unset)") + ", " +
+                 c.opengl_renderer.value_or("(no OpenGL)"));
+    EXPECT_EQ(choose_drawing(c.render_driver, c.opengl_renderer), c.drawing);
+  }
+}
+
+}  // namespace
+}  // namespace quor::host
