@@ -1,9 +1,12 @@
 // Who scales the picture: the user's SDL_RENDER_DRIVER first, then whether the display's
 // OpenGL is a graphics processor or a software rasteriser.
 
+// virtual_display.h brings GoogleTest in before Xlib.
+#include "virtual_display.h"
+// clang-format off
 #include "host/window/drawing_choice.h"
-
-#include <gtest/gtest.h>
+#include "host/window/window.h"
+// clang-format on
 
 namespace quor::host {
 namespace {
@@ -31,6 +34,21 @@ TEST(DrawingChoice, SoftwareRasterisersAndNoOpenGLAtAllMeanTheProcessor) {
                  c.opengl_renderer.value_or("(no OpenGL)"));
     EXPECT_EQ(choose_drawing(c.render_driver, c.opengl_renderer), c.drawing);
   }
+}
+
+TEST(DrawingChoice, XvfbsOpenGLIsFoundToBeASoftwareRasteriser) {
+  test::VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  VideoSubsystem video;
+  const std::optional<std::string> name = opengl_renderer_name();
+  ASSERT_TRUE(name) << "no OpenGL context on Xvfb";
+  EXPECT_EQ(choose_drawing(std::nullopt, name), Drawing::processor) << *name;
+  EXPECT_EQ(drawing_for_this_display(), Drawing::processor);
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  EXPECT_EQ(drawing_for_this_display(), Drawing::graphics_processor) << "the user's choice lost";
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ class WindowTest : public ::testing::Test {
     if (quor_ > 0) stop_program(quor_);
   }
 
-  // quor on the test's display, by default with the software renderer that costs little under
-  // Xvfb; "opengl" draws with the graphics processor's path (a software rasteriser here).
+  // quor on the test's display, by default drawing by the processor ("software"); "opengl"
+  // draws with the graphics processor's path (a software rasteriser here); "" leaves the choice
+  // to quor, which takes the processor for a software rasteriser.
   void start_quor(std::vector<std::string> arguments = {},
                   const std::string& renderer = "software") {
     start_quor_with(std::move(arguments), renderer, {}, {});
@@ -144,11 +145,11 @@ class WindowTest : public ::testing::Test {
                        const std::filesystem::path& error_file,
                        const std::filesystem::path& output_file) {
     arguments.insert(arguments.begin(), QUOR_BINARY);
-    std::vector<std::pair<std::string, std::string>> environment{{"DISPLAY", display_.name()},
-                                                                 {"SDL_RENDER_DRIVER", renderer}};
-    if (renderer == "software") {
-      environment.emplace_back("SDL_FRAMEBUFFER_ACCELERATION", "0");
-    } else {
+    std::vector<std::pair<std::string, std::string>> environment{
+        {"DISPLAY", display_.name()},
+        {"SDL_RENDER_DRIVER", renderer},
+        {"SDL_FRAMEBUFFER_ACCELERATION", ""}};
+    if (renderer != "software") {
       // The GL driver that SDL loads and unloads keeps allocations that a leak checker (in
       // sanitized builds) cannot even name; the software run checks our own code for leaks.
       environment.emplace_back("LSAN_OPTIONS", "detect_leaks=0");
@@ -167,6 +168,10 @@ class WindowTest : public ::testing::Test {
   pid_t quor_ = -1;
 };
 
+std::string name_of(const std::string& renderer) {
+  return renderer.empty() ? "default" : renderer;
+}
+
 class WindowRendererTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
@@ -180,9 +185,9 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   std::this_thread::sleep_for(1500ms);
   const Screenshot shot = display_.grab(window);
   // Beside quor, for a person to look at.
-  write_png(
-      std::filesystem::path(QUOR_BINARY).parent_path() / ("window_test_" + GetParam() + ".png"),
-      shot);
+  write_png(std::filesystem::path(QUOR_BINARY).parent_path() /
+                ("window_test_" + name_of(GetParam()) + ".png"),
+            shot);
   ASSERT_EQ(shot.width, 960);
   ASSERT_EQ(shot.height, 720);
   const Picture shown = scaled_back(shot);
@@ -200,8 +205,8 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Values("software", "opengl"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Values("software", "opengl", ""),
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(WindowTest, CloseButtonEndsTheRunWithZero) {
   start_quor();
