@@ -8,6 +8,10 @@
 #include "host/window/window.h"
 // clang-format on
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quor::host {
 namespace {
 
@@ -42,6 +46,11 @@ TEST(DrawingChoice, XvfbsOpenGLIsFoundToBeASoftwareRasteriser) {
   setenv("DISPLAY", display.name().c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_RENDER_DRIVER");
+#if defined(__SANITIZE_ADDRESS__)
+  // The OpenGL driver keeps allocations that it unloads with itself, where no suppression can
+  // name them; what our code leaks is checked by the other tests.
+  __lsan::ScopedDisabler driver_allocations;
+#endif
   VideoSubsystem video;
   const std::optional<std::string> name = opengl_renderer_name();
   ASSERT_TRUE(name) << "no OpenGL context on Xvfb";
