@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -36,7 +35,7 @@ CLI::Validator size_check() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (!parse_size(value)) {
-          return "expected WxH with even W from 2 to 7680 and even H from 2 to 4320, as 1600x1200";
+          return "expected WxH with even W from 2 to 7680 and even H from 2 to 4320, as 1280x960";
         }
         return {};
       },
@@ -47,8 +46,8 @@ CLI::Validator kind_check() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (!recording_kind(value)) {
-          return "Quor does not record " + std::filesystem::path(value).extension().string() +
-                 " files; it records " + recording_kinds;
+          return value + ": Quor does not record this kind (told by the extension); it records " +
+                 recording_kinds;
         }
         return {};
       },
