@@ -171,6 +171,14 @@ TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
     const std::filesystem::path path = folder.path() / file;
     const Pictures shown = std::string(file) == "run.webp" ? webp_pictures(path, 640, 600)
                                                            : ffmpeg_pictures(path, 640, 600);
+    if (std::string(file) == "run.apng") {
+      // Plays forever, as the GIF does: the animation control chunk's count of plays is 0.
+      const std::vector<std::uint8_t> bytes = test::read_file_bytes(path);
+      const std::string text(bytes.begin(), bytes.end());
+      const std::size_t control = text.find("acTL");
+      ASSERT_NE(control, std::string::npos);
+      EXPECT_EQ(text.substr(control + 8, 4), std::string(4, '\0'));
+    }
     ASSERT_EQ(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
       EXPECT_TRUE(shown[i] == expected[i]) << "picture " << i + 1;

@@ -51,7 +51,7 @@ CLI::Validator kind_check() {
         }
         return {};
       },
-      "PATH");
+      "");
 }
 
 // CLI11's message and its hint to --help, in one line.
@@ -93,11 +93,13 @@ Options parse_command_line(int argc, char** argv) {
                "With --record: write all 70.086 refreshes per second, not one per frame")
       ->needs(record);
   std::string size;
-  app.add_option("--size,--video-size", size,
-                 "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any size, "
-                 "enlarged as the window enlarges (default 1280x960); the other kinds keep "
-                 "every pixel exact and take whole multiples of 320x200 per side (default "
-                 "320x200; 1600x1200 shows 4:3 with square pixels). Every video shows at 4:3")
+  app.add_option(
+         "--size,--video-size", size,
+         "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any size, "
+         "enlarged as the window enlarges (default 1280x960); the other kinds keep "
+         "every pixel exact and take whole multiples of 320x200 per side (default "
+         "320x200; 1600x1200 shows 4:3 with square pixels). Every video is tagged to show at "
+         "4:3")
       ->type_name("WxH")
       ->check(size_check())
       ->needs(record);
