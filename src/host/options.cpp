@@ -95,7 +95,7 @@ Options parse_command_line(int argc, char** argv) {
   std::string size;
   app.add_option(
          "--size,--video-size", size,
-         "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any size, "
+         "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any even size, "
          "enlarged as the window enlarges (default 1280x960); the other kinds keep "
          "every pixel exact and take whole multiples of 320x200 per side (default "
          "320x200; 1600x1200 shows 4:3 with square pixels). Every video is tagged to show at "
