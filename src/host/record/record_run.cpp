@@ -32,6 +32,7 @@ long one_pass(std::span<const Byte> resource_file) {
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const PictureTiming timing = picture_timing(options.every_refresh);
+  // Exact kinds as the VGA made them; lossy videos at the monitor's 4:3 in a common size.
   const PictureSize size = options.size.value_or(
       keeps_pixels_exact(path) ? PictureSize{pc::screen_width, pc::screen_height}
                                : PictureSize{1280, 960});

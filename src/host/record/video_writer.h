@@ -21,8 +21,8 @@
 namespace quor::host {
 
 struct VideoSize {
-  int width = 1280;
-  int height = 960;
+  int width = 0;
+  int height = 0;
 };
 
 class VideoWriter final : public PictureSink {
