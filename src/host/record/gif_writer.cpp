@@ -401,7 +401,8 @@ void GifWriter::encode_picture(const pc::Refresh& picture) {
     if (own_may_pay) {
       std::optional<Encoding> own = encode_area<Encoding>(
           area, entries, transparent, needs, colours, Table::own, global_of_entry, global_size_);
-      keep_if_smaller(own);
+      // Nothing when the image needs all 256 entries and a transparent one besides.
+      if (own) keep_if_smaller(own);
     }
   }
 
