@@ -1,0 +1,25 @@
+#include "host/record/video_scaler.h"
+
+#include <array>
+
+namespace quor::host {
+
+VideoScaler::VideoScaler(Size size)
+    : size_(size),
+      upscaled_(upscaled_size(size, {})),
+      argb_(static_cast<std::size_t>(pc::screen_width) * pc::screen_height),
+      scaled_(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h)) {}
+
+const std::vector<std::uint32_t>& VideoScaler::scale(const pc::Refresh& picture) {
+  std::array<std::uint32_t, 256> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const pc::DacEntry& e = picture.dac[i];
+    colours[i] = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
+                 std::uint32_t{pc::dac_to_8bit(e.g)} << 8 | pc::dac_to_8bit(e.b);
+  }
+  for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[picture.pixels[i]];
+  scaler_.scale(argb_.data(), upscaled_, size_, scaled_.data(), size_.w);
+  return scaled_;
+}
+
+}  // namespace quor::host
