@@ -48,6 +48,12 @@ function set_note(text) {
 function update_gutter(editor, bad_line = 0) {
   const gutter = editor.area.parentElement.querySelector('.gutter');
   const lines = editor.area.value.split('\n').length;
+  gutter.style.height = `${editor.area.offsetHeight}px`;
+  gutter.scrollTop = editor.area.scrollTop;
+  // Remade only when it changes: the font alone has a thousand lines.
+  const shape = `${lines}:${bad_line}`;
+  if (editor.gutter_shape === shape) return;
+  editor.gutter_shape = shape;
   gutter.replaceChildren();
   for (let n = 1; n <= lines; n++) {
     const line = document.createElement('div');
@@ -55,8 +61,6 @@ function update_gutter(editor, bad_line = 0) {
     if (n === bad_line) line.className = 'bad';
     gutter.append(line);
   }
-  gutter.style.height = `${editor.area.offsetHeight}px`;
-  gutter.scrollTop = editor.area.scrollTop;
 }
 
 for (const editor of Object.values(editors)) {

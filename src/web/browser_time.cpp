@@ -27,6 +27,12 @@ class BrowserTime final : public pc::TimeSource {
       }
       return;
     }
+    // The clock starts at the first wait, not at the machine's making: the refresh the demo
+    // first waits for shows at once, not after the time its start-up took.
+    if (!started_) {
+      started_ = true;
+      origin_ = emscripten_get_now() - static_cast<double>(when) * ms_per_dot;
+    }
     const double target = origin_ + static_cast<double>(when) * ms_per_dot;
     const double now = emscripten_get_now();
     // After the browser has held the page back (a hidden tab, a busy machine) the demo
@@ -47,6 +53,7 @@ class BrowserTime final : public pc::TimeSource {
   static constexpr double min_sleep_ms = 1.0;
   static constexpr double fast_forward_yield_ms = 50.0;
 
+  bool started_ = false;
   double origin_ = emscripten_get_now();
   double last_yield_ = origin_;
 };
