@@ -9,6 +9,7 @@
 
 #include "resource_file.h"
 #include "virtual_display.h"
+#include "window_pictures.h"
 
 namespace quor::test {
 namespace {
@@ -28,23 +29,6 @@ void write_demo(const std::filesystem::path& file) {
   demo.write(file);
 }
 
-using Picture = std::vector<std::uint32_t>;  // 320x200 of 0xRRGGBB
-
-Picture read_png(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  Picture picture(rgb.size() / 3);
-  for (std::size_t i = 0; i < picture.size(); ++i) {
-    picture[i] =
-        std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-  }
-  return picture;
-}
-
 void write_png(const std::filesystem::path& file, const Screenshot& shot) {
   std::vector<unsigned char> rgb;
   for (const std::uint32_t p : shot.pixels) {
@@ -57,19 +41,6 @@ void write_png(const std::filesystem::path& file, const Screenshot& shot) {
   image.height = static_cast<png_uint_32>(shot.height);
   image.format = PNG_FORMAT_RGB;
   png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr);
-}
-
-// The 320x200 picture back from a window that shows it whole: the colour at the centre of
-// each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
-Picture scaled_back(const Screenshot& shot) {
-  Picture picture;
-  for (int row = 0; row < 200; ++row) {
-    for (int column = 0; column < 320; ++column) {
-      picture.push_back(
-          shot.at((2 * column + 1) * shot.width / 640, (2 * row + 1) * shot.height / 400));
-    }
-  }
-  return picture;
 }
 
 std::string read_text(const std::filesystem::path& file) {
@@ -125,14 +96,7 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
       start_program({QUOR_BINARY, "--record", "refreshes", "--every-refresh", "--frames", "400"},
                     {}, folder_.path());
   ASSERT_EQ(wait_for_exit(recording, 60s), 0);
-  std::vector<Picture> refreshes;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "refresh-%05d.png", n);
-    const auto file = folder_.path() / "refreshes" / name;
-    if (!std::filesystem::exists(file)) break;
-    refreshes.push_back(read_png(file));
-  }
+  const std::vector<Picture> refreshes = read_refreshes(folder_.path() / "refreshes");
   ASSERT_GE(refreshes.size(), 400u);
 
   start_quor({}, GetParam());

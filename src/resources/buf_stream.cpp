@@ -20,9 +20,26 @@ void TBufStream::Init(const char* file_name, Word buffer_size) {
   limit_ = 0;
 }
 
+void TBufStream::InitMemory(const std::vector<Byte>& bytes, Word buffer_size) {
+  Done();
+  Status = stOk;
+  memory_ = &bytes;
+  memory_pos_ = 0;
+  buffer_.assign(buffer_size, 0);
+  pos_ = 0;
+  limit_ = 0;
+}
+
 void TBufStream::refill() {
   pos_ = 0;
-  limit_ = buffer_.empty() ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (memory_ != nullptr) {
+    limit_ = std::min(buffer_.size(), memory_->size() - memory_pos_);
+    std::copy_n(memory_->begin() + static_cast<std::ptrdiff_t>(memory_pos_), limit_,
+                buffer_.begin());
+    memory_pos_ += limit_;
+  } else {
+    limit_ = buffer_.empty() ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  }
   if (limit_ == 0) Status = stReadError;  // end of file or a read error: both end the read
 }
 
@@ -43,6 +60,7 @@ void TBufStream::Read(void* dest, Word count) {
 void TBufStream::Done() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  memory_ = nullptr;
   buffer_.clear();
   buffer_.shrink_to_fit();
 }

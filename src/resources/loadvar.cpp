@@ -8,6 +8,14 @@ PEbene p1 = nullptr;
 Tfont font;
 Ptext text = nullptr;
 
+namespace {
+const std::vector<Byte>* held_file = nullptr;
+}  // namespace
+
+void hold_resource_file(const std::vector<Byte>* bytes) {
+  held_file = bytes;
+}
+
 void loadvar(MessageInit init) {
   TBufStream s;
   String255 st;
@@ -15,7 +23,11 @@ void loadvar(MessageInit init) {
   Ptext oldp = nullptr;
 
   p1 = new TEbene;
-  s.Init(resource_file_name, 2048);
+  if (held_file != nullptr) {
+    s.InitMemory(*held_file, 2048);
+  } else {
+    s.Init(resource_file_name, 2048);
+  }
   s.Read(p1, sizeof(TEbene));
   for (int g = 0; g <= 255; ++g) s.Read(&font[g], sizeof(Tchar));
   s.Read(&st, sizeof st);

@@ -1,6 +1,8 @@
 #pragma once
 // The loader of the resource file and the globals it fills.
 
+#include <vector>
+
 #include "core/demo_types.h"
 #include "resources/resource_types.h"
 
@@ -19,5 +21,9 @@ using MessageInit = void (*)(const String255& message);
 // to init between font and text, in file order. Reports nothing: the host checks the file
 // with resource_file_fault first.
 void loadvar(MessageInit init);
+
+// Has loadvar read these bytes in place of the file (quor-inf preview plays a file it has
+// built in memory). The bytes must outlive the run.
+void hold_resource_file(const std::vector<Byte>* bytes);
 
 }  // namespace quor
