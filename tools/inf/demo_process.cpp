@@ -12,7 +12,6 @@
 
 #include "driver/quor.h"
 #include "machine/machine.h"
-#include "resources/loadvar.h"
 
 namespace quor::inf {
 
@@ -44,12 +43,11 @@ class PipeFrontEnd final : public pc::FrontEnd {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGPIPE, SIG_DFL);
-  hold_resource_file(&resource_file);
   pc::Machine machine(pc::make_wall_time());
   pc::install(machine);
   PipeFrontEnd front_end(pipe);
   machine.attach(&front_end);
-  quor_main();
+  quor_main(resource_file);
   _exit(0);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/replacing_file.h"
 #include "input_error.h"
 
 namespace quor::inf {
@@ -33,11 +34,13 @@ std::string read_text(const std::string& path) {
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-  if (out) out.close();
-  if (!out) throw InputError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
+  try {
+    files::ReplacingFile out(path);
+    out.write(bytes.data(), bytes.size());
+    out.commit();
+  } catch (const files::WriteError& e) {
+    throw InputError(path, e.reason());
+  }
 }
 
 void write_text(const std::string& path, const std::string& text) {
