@@ -55,7 +55,8 @@ void HorLine_a(Word x, Word y, Word length, const THorLine& line, Byte colour) {
     Byte mask = 0;
     for (int q = p; q <= 3; ++q, ++k) {
       // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
-      if (k <= THorLine::high && line[k] != 0) mask |= static_cast<Byte>(1 << q);
+      const bool ink = k <= THorLine::high && line[k] != 0;
+      mask |= static_cast<Byte>(ink << q);
     }
     load_map_mask(mask);
     vram::write8(offset, colour);
