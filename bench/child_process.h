@@ -1,9 +1,10 @@
 #pragma once
 // Programs that benchmarks time from the outside: started with posix_spawn, their output
-// nowhere, timed on the monotonic clock from just before the start.
+// nowhere; timed by their processor time, or on the monotonic clock from just before the start.
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -43,6 +44,19 @@ inline void wait_for_success(pid_t pid, const std::string& name) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(name + " failed");
+}
+
+// The processor time (user and system) of a run that must succeed.
+inline double run_cpu_seconds(const std::vector<std::string>& argv) {
+  const pid_t pid = start_child(argv);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Seconds from just before the start to the end of a run that must succeed.

@@ -4,15 +4,20 @@
 // picture written) beside index_floor (the memory work of the same frames and nothing else),
 // both as programs, run by turns; floor_ratio is the median time of quor over the floor's.
 //
-// Long text: the default demo with its text repeated to the longest text a file may hold,
-// played in this process for one pass of its crawl, beside one pass of the default demo; the
-// refreshes are declined as a recording declines those it does not write. per_frame_ratio is
-// the long text's time per frame over the default's.
+// Long text: the default demo's text repeated to the longest text a file may hold (8184 lines
+// for a text of 44), played in this process beside the default demo. Measured are the frames
+// whose plane is full of text: in the default demo those after the first 62 until its last
+// line enters; in the long one every stretch that shows the same lines, of its deeper half.
+// per_frame_ratio is the long text's median time per frame over the default's.
+//
+// Times are processor times (the programs' own, the thread's own), so that other work on the
+// machine weighs on both sides alike.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,9 +43,10 @@ void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
   std::vector<double> floor_seconds, quor_seconds;
   for (auto _ : state) {
     try {
-      floor_seconds.push_back(run_seconds({QUOR_INDEX_FLOOR, "3000"}));
-      const double seconds = run_seconds({QUOR_BINARY, QUOR_DEFAULT_INF, "--record", out.string(),
-                                          "--from", "3000", "--frames", "3000", "--quiet"});
+      floor_seconds.push_back(run_cpu_seconds({QUOR_INDEX_FLOOR, "3000"}));
+      const double seconds =
+          run_cpu_seconds({QUOR_BINARY, QUOR_DEFAULT_INF, "--record", out.string(), "--from",
+                           "3000", "--frames", "3000", "--quiet"});
       quor_seconds.push_back(seconds);
       state.SetIterationTime(seconds);
     } catch (const std::runtime_error& e) {
@@ -75,55 +81,79 @@ std::vector<Byte> with_text_repeated(const std::vector<Byte>& file, long lines) 
   return longer;
 }
 
-// Ends the demo after a number of frames; takes no refresh.
-class Frames final : public pc::FrontEnd {
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+long lines_of(const std::vector<Byte>& file) {
+  return static_cast<long>(file.size() - text_offset) / text_record_bytes;
+}
+
+// Plays a text made of the default one repeated, and notes the time per frame of every stretch
+// of frames (j - 1) x period + 62 .. j x period (period: 8 x the default's lines), when the
+// plane is full of the same lines as in the default demo's frames 62..period.
+class FullPlaneTimes final : public pc::FrontEnd {
  public:
-  Frames(pc::Keyboard& keyboard, long frames) : keyboard_(keyboard), frames_(frames) {}
+  FullPlaneTimes(pc::Keyboard& keyboard, long period, long last)
+      : keyboard_(keyboard), period_(period), last_(last) {}
   void mode_set(pc::VideoMode) override {}
+  // Declined, as a recording declines the refreshes it does not write.
   bool wants_refresh() override { return false; }
   void refresh(const pc::Refresh&) override {}
   void keyboard_poll() override {
-    if (++polls_ == frames_) keyboard_.push(0x011B);
+    ++polls_;
+    if (polls_ % period_ == 62) stretch_start_ = thread_cpu_seconds();
+    if (polls_ % period_ == 0) {
+      seconds_per_frame.push_back((thread_cpu_seconds() - stretch_start_) /
+                                  static_cast<double>(period_ - 62));
+    }
+    if (polls_ == last_) keyboard_.push(0x011B);
   }
+  std::vector<double> seconds_per_frame;  // one per stretch, the first first
 
  private:
   pc::Keyboard& keyboard_;
-  long frames_;
+  long period_, last_;
   long polls_ = 0;
+  double stretch_start_ = 0;
 };
 
-// Seconds per frame of one pass of the crawl over `file`.
-double seconds_per_frame(const std::vector<Byte>& file) {
-  const long lines = static_cast<long>(file.size() - text_offset) / text_record_bytes;
-  const long frames = 8 * lines + 62;
+std::vector<double> full_plane_times(const std::vector<Byte>& file, long period) {
   pc::Machine machine;
   pc::install(machine);
-  Frames end(machine.keyboard(), frames);
-  machine.attach(&end);
-  const auto start = Clock::now();
+  FullPlaneTimes times(machine.keyboard(), period, 8 * lines_of(file));
+  machine.attach(&times);
   quor_main(file);
-  return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(frames);
+  return times.seconds_per_frame;
 }
 
 void BM_LongTextBesideDefault(benchmark::State& state) {
   const std::vector<Byte> file = default_file();
-  if (file.size() <= static_cast<std::size_t>(text_offset)) {
-    state.SkipWithError("no default Quor.inf");
+  if (file.size() < static_cast<std::size_t>(text_offset) || lines_of(file) < 16) {
+    state.SkipWithError("no default Quor.inf of 16 lines or more");
     return;
   }
-  const std::vector<Byte> longest = with_text_repeated(file, max_text_lines);
-  std::vector<double> default_frame, long_frame;
+  const long period = 8 * lines_of(file);
+  // As many whole copies of the default text as a file may hold.
+  const std::vector<Byte> longest =
+      with_text_repeated(file, max_text_lines / lines_of(file) * lines_of(file));
+  std::vector<double> default_frame, deep_frame;
   for (auto _ : state) {
+    const auto start = Clock::now();
     // A pass of the default text is short: several, for a steady figure.
-    std::vector<double> passes;
-    for (int i = 0; i < 25; ++i) passes.push_back(seconds_per_frame(file));
-    default_frame.push_back(median(passes));
-    long_frame.push_back(seconds_per_frame(longest));
-    state.SetIterationTime(long_frame.back() * static_cast<double>(8 * max_text_lines + 62));
+    for (int i = 0; i < 25; ++i) default_frame.push_back(full_plane_times(file, period).front());
+    // The stretches of the deeper half of the long text, where the lines lie furthest down
+    // the list.
+    const std::vector<double> stretches = full_plane_times(longest, period);
+    deep_frame.insert(deep_frame.end(), stretches.begin() + stretches.size() / 2, stretches.end());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
+  state.counters["lines"] = static_cast<double>(lines_of(longest));
   state.counters["default_us_per_frame"] = 1e6 * median(default_frame);
-  state.counters["long_us_per_frame"] = 1e6 * median(long_frame);
-  state.counters["per_frame_ratio"] = median(long_frame) / median(default_frame);
+  state.counters["long_us_per_frame"] = 1e6 * median(deep_frame);
+  state.counters["per_frame_ratio"] = median(deep_frame) / median(default_frame);
 }
 BENCHMARK(BM_LongTextBesideDefault)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
