@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"--message", "\u00E9 \u2591 \u2400 ~", "--align", "left", "--plane",
                    content_file("plane.conf")}},
+        // Sound for check, so dump and build --from must bring it back.
+        BuildCase{
+            "empty_message", "A\n", "", {"--message", "", "--plane", content_file("plane.conf")}},
+        BuildCase{
+            "tabs", "a\tb\n\tc\n", "", {"--message", "x", "--plane", content_file("plane.conf")}},
         BuildCase{
             "message_of_lines",
             "one line",

@@ -32,10 +32,13 @@ int run_build(const BuildOptions& options) {
   const BuildOptions sources = sources_in(options);
   ResourceImage image;
   if (!sources.plane_table.empty()) {
-    parse_plane_csv(read_text(sources.plane_table), sources.plane_table, *image.plane);
+    parse_plane_csv(read_text(sources.plane_table, max_plane_csv_bytes, "a plane table"),
+                    sources.plane_table, *image.plane);
   } else {
-    compute_plane(parse_plane_settings(read_text(sources.plane), sources.plane), sources.plane,
-                  *image.plane);
+    compute_plane(parse_plane_settings(
+                      read_text(sources.plane, max_plane_settings_bytes, "a plane settings file"),
+                      sources.plane),
+                  sources.plane, *image.plane);
   }
   image.font = read_font(sources.font);
   const std::vector<Byte> message = sources.message_file.empty()

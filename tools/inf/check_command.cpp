@@ -3,6 +3,7 @@
 #include "blank_glyphs.h"
 #include "commands.h"
 #include "resources/plane_rules.h"
+#include "resources/printable_text.h"
 #include "resources/resource_check.h"
 #include "source_file.h"
 
@@ -19,24 +20,30 @@ int not_sound(const std::string& file, const std::string& why) {
   return 1;
 }
 
+std::string too_many_records() {
+  return "more than " + std::to_string(max_text_lines) +
+         " text records, more than the crawl can show";
+}
+
 }  // namespace
 
-int run_check(const std::string& file) {
-  const std::vector<std::uint8_t> bytes = read_bytes(file);
+int run_check(const std::string& path) {
+  // Every line names the file as given, its odd bytes escaped.
+  const std::string file = printable(path);
+  const SourceBytes read = read_bytes(path, max_resource_bytes);
+  if (read.over_limit) return not_sound(file, too_many_records());
+  const std::vector<std::uint8_t>& bytes = read.bytes;
   if (std::ssize(bytes) < text_offset) {
     return not_sound(file, std::to_string(bytes.size()) +
                                " bytes, shorter than the fixed part of " +
                                std::to_string(text_offset) + " bytes");
   }
-  const ResourceImage image = parse_resource(bytes, file);
+  const ResourceImage image = parse_resource(bytes, path);
   std::cout << file << ": " << bytes.size() << " bytes: the fixed part of " << text_offset << ", "
             << counted(image.records.size(), "text record") << " of " << text_record_bytes << ", "
             << counted(image.trailing.size(), "trailing byte") << " (ignored)\n";
   if (image.records.empty()) return not_sound(file, "no complete text record; the crawl needs one");
-  if (std::ssize(image.records) > max_text_lines) {
-    return not_sound(file, "more than " + std::to_string(max_text_lines) +
-                               " text records, more than the crawl can show");
-  }
+  if (std::ssize(image.records) > max_text_lines) return not_sound(file, too_many_records());
   std::cout << file << ": a message of " << counted(image.message_length, "character") << "\n";
   if (const auto fault = first_plane_fault(*image.plane)) {
     return not_sound(

@@ -5,13 +5,19 @@
 #include "message_text.h"
 #include "plane_csv.h"
 #include "resource_image.h"
+#include "resources/resource_check.h"
 #include "source_file.h"
 #include "text_art_font.h"
 
 namespace quor::inf {
 
 int run_dump(const std::string& file, const std::string& folder) {
-  const ResourceImage image = parse_resource(read_bytes(file), file);
+  const SourceBytes read = read_bytes(file, max_resource_bytes);
+  if (read.over_limit) {
+    throw InputError(file, "holds more than " + std::to_string(max_text_lines) +
+                               " text records, more than the crawl can show");
+  }
+  const ResourceImage image = parse_resource(read.bytes, file);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw InputError(folder, "cannot be made: " + error.message());

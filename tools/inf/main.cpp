@@ -2,20 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
 #include "commands.h"
 #include "input_error.h"
+#include "resources/printable_text.h"
 
 namespace {
 
 constexpr int exit_bad_input = 1;
 constexpr int exit_usage = 2;
 
-// Sources build needs when it does not take them from a dumped folder.
-std::string missing_source(const quor::inf::BuildOptions& o) {
+// Sources build needs when it does not take them from a dumped folder; --message '' is an empty
+// message.
+std::string missing_source(const quor::inf::BuildOptions& o, bool message_given) {
   if (!o.from.empty()) return "";
   if (o.text.empty()) return "--text";
-  if (o.message.empty() && o.message_file.empty()) return "--message or --message-file";
+  if (!message_given && o.message_file.empty()) return "--message or --message-file";
   if (o.font.empty()) return "--font";
   if (o.plane.empty() && o.plane_table.empty()) return "--plane or --plane-table";
   return "";
@@ -84,15 +87,25 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : exit_usage;
+    // CLI11's message and its hint to --help, in one line.
+    std::cerr << "quor-inf: " << quor::printable(e.what())
+              << ". Run with --help for more information.\n";
+    return exit_usage;
   }
 
   try {
     if (*build_command) {
-      if (const std::string missing = missing_source(build); !missing.empty()) {
-        std::cerr << "quor-inf build: " << missing << " is required (or --from DIR)\n"
-                  << "Run with --help for more information.\n";
+      if (const std::string missing = missing_source(build, message->count() > 0);
+          !missing.empty()) {
+        std::cerr << "quor-inf build: " << missing
+                  << " is required (or --from DIR). Run with --help for more information.\n";
         return exit_usage;
       }
       build.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
@@ -102,6 +115,13 @@ int main(int argc, char** argv) {
     return quor::inf::run_dump(dump_file, dump_folder);
   } catch (const quor::inf::InputError& e) {
     std::cerr << e.what() << "\n";
+    return exit_bad_input;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quor-inf: out of memory\n";
+    return exit_bad_input;
+  } catch (const std::exception& e) {
+    // Whatever else fails (the file system, the library) is one line too, never an abort.
+    std::cerr << "quor-inf: " << quor::printable(e.what()) << "\n";
     return exit_bad_input;
   }
 }

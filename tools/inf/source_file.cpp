@@ -3,50 +3,39 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "input_error.h"
+#include "resources/file_bytes.h"
 
 namespace quor::inf {
 
-namespace {
-
-std::string reason() {
-  return errno != 0 ? std::strerror(errno) : "cannot be read";
+SourceBytes read_bytes(const std::string& path, std::size_t limit) {
+  FileBytes read = read_file_bytes(path, limit);
+  if (!read.fault.empty()) throw InputError(path, read.fault);
+  return {std::move(read.bytes), read.over_limit};
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> read_bytes(const std::string& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path, reason());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw InputError(path, reason());
-  return bytes;
-}
-
-std::string read_text(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = read_bytes(path);
-  std::string text(bytes.begin(), bytes.end());
+std::string read_text(const std::string& path, std::size_t limit, const std::string& what) {
+  const SourceBytes read = read_bytes(path, limit);
+  if (read.over_limit) {
+    throw InputError(path,
+                     "is larger than " + std::to_string(limit) + " bytes, the most for " + what);
+  }
+  std::string text(read.bytes.begin(), read.bytes.end());
   // Some editors open UTF-8 files with a byte order mark; it is no character of the text.
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+bool Lines::next(std::string_view& line) {
+  if (at_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', at_);
+  if (end == std::string_view::npos) end = text_.size();
+  line = text_.substr(at_, end - at_);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  at_ = end + 1;
+  ++number_;
+  return true;
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
