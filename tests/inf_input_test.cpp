@@ -171,5 +171,35 @@ TEST(InfInput, AnEmptyMessageIsOne) {
   }
 }
 
+// Memory running out is one line too, not an abort. The sanitizers' runtime needs more address
+// space than the limit allows, so this runs on the plain build only.
+TEST(InfInput, RunningOutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer";
+#endif
+  ScratchFolder scratch;
+  const Sources sources(scratch);
+  // Just within the crawl text's limit: a few times its size does not fit in 9 MB.
+  write_file(scratch / "big.txt", std::string(4'100'000, ' '));
+  const std::vector<std::string> args = {"-c",
+                                         "ulimit -v 9000 && exec \"$0\" \"$@\"",
+                                         QUOR_INF_BINARY,
+                                         "build",
+                                         "--text",
+                                         (scratch / "big.txt").string(),
+                                         "--message",
+                                         "m",
+                                         "--font",
+                                         content_file("font.txt"),
+                                         "--plane",
+                                         content_file("plane.conf"),
+                                         "-o",
+                                         (scratch / "a.inf").string()};
+  const ToolRun run = run_program("sh", args, scratch);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "quor-inf: out of memory\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "a.inf"));
+}
+
 }  // namespace
 }  // namespace quor::test
