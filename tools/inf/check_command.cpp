@@ -2,6 +2,7 @@
 
 #include "blank_glyphs.h"
 #include "commands.h"
+#include "dump_losses.h"
 #include "resources/plane_rules.h"
 #include "resources/printable_text.h"
 #include "resources/resource_check.h"
@@ -57,6 +58,12 @@ int run_check(const std::string& path) {
   }
   for (const std::string& warning : blank_glyph_warnings(image)) {
     std::cout << file << ": warning: " << warning << "\n";
+  }
+  if (const std::vector<std::string> lost = parts_dump_cannot_keep(image); !lost.empty()) {
+    std::string parts;
+    for (const std::string& part : lost) parts += (parts.empty() ? "" : ", ") + part;
+    std::cout << file << ": warning: dump and build --from give back what the demo shows, but not "
+              << parts << "\n";
   }
   std::cout << file << ": sound\n";
   return 0;
