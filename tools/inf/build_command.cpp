@@ -7,6 +7,7 @@
 #include "message_text.h"
 #include "plane_csv.h"
 #include "plane_settings.h"
+#include "resources/printable_text.h"
 #include "source_file.h"
 
 namespace quor::inf {
@@ -48,7 +49,7 @@ int run_build(const BuildOptions& options) {
   std::copy(message.begin(), message.end(), image.message_bytes.begin());
   image.records = read_crawl_text(sources.text, sources.align);
   for (const std::string& warning : blank_glyph_warnings(image)) {
-    std::cerr << options.output << ": warning: " << warning << "\n";
+    std::cerr << printable(options.output) << ": warning: " << warning << "\n";
   }
   write_bytes(options.output, serialize_resource(image));
   return 0;
