@@ -18,6 +18,7 @@
 #include "frame_end.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
+#include "resources/text_index.h"
 #include "video/vga13asm.h"
 
 namespace {
@@ -60,6 +61,7 @@ void BM_Starwars(benchmark::State& state) {
   auto lines = text_lines(20);
   p1 = plane.get();
   text = lines.data();
+  index_text();
   inked_font();
   Word ypos = 62, yb = 0;  // the scroll phase: all 63 rows
   for (auto _ : state) Starwars(ypos, yb);

@@ -1,10 +1,11 @@
-// quor-inf's font reader on console fonts: PSF 1 and PSF 2, gzipped or not.
+// quor-inf's font reader on console fonts, PSF 1 and PSF 2 (gzipped fonts are unpacked before
+// they reach it).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "font_source.h"
+#include "font_bytes.h"
 #include "input_error.h"
 
 using namespace quor::inf;

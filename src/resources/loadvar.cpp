@@ -1,6 +1,7 @@
 #include "resources/loadvar.h"
 
 #include "resources/buf_stream.h"
+#include "resources/text_index.h"
 
 namespace quor {
 
@@ -41,6 +42,7 @@ void loadvar(std::span<const Byte> file, MessageInit init) {
     oldp->next = nullptr;
   }
   s.Done();
+  index_text();
 }
 
 }  // namespace quor

@@ -3,7 +3,7 @@
 #include "cp437_text.h"
 #include "input_error.h"
 #include "resources/resource_check.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -29,14 +29,10 @@ std::vector<Byte> decode_with_tabs(std::string_view text, const std::string& fil
 
 }  // namespace
 
-std::vector<String40> read_crawl_text(const std::string& path, Align align) {
-  return parse_crawl_text(read_text(path, max_crawl_text_bytes, "a crawl text"), path, align);
-}
-
 std::vector<String40> parse_crawl_text(std::string_view text, const std::string& path,
                                        Align align) {
   std::vector<String40> records;
-  Lines lines(text);
+  Lines lines(without_byte_order_mark(text));
   std::string_view content;
   while (lines.next(content)) {
     const int line = lines.number();

@@ -12,7 +12,8 @@ namespace quor::inf {
 
 enum class Align { centre, left };
 
-// The most a crawl text file may hold: 8184 lines of 40 characters, with room to spare.
+// The most a crawl text file may hold, where the command stops reading: 8184 lines of 40
+// characters, with room to spare.
 constexpr std::size_t max_crawl_text_bytes = 4 << 20;
 
 // Trailing spaces of a line do not count; a tab moves to the next multiple of 8 cells; the length
@@ -20,7 +21,6 @@ constexpr std::size_t max_crawl_text_bytes = 4 << 20;
 // over 40 cells, more than 8184 lines (found before any line past them is kept), an empty text
 // and characters outside code page 437 throw an InputError naming file.
 std::vector<String40> parse_crawl_text(std::string_view text, const std::string& file, Align align);
-std::vector<String40> read_crawl_text(const std::string& path, Align align);
 
 // All 40 cells of every record, one line each, as the crawl shows them.
 std::string write_crawl_text(const std::vector<String40>& records);

@@ -2,18 +2,13 @@
 
 #include <zlib.h>
 
+#include "font_bytes.h"
 #include "input_error.h"
-#include "psf_font.h"
 #include "source_file.h"
-#include "text_art_font.h"
 
 namespace quor::inf {
 
 namespace {
-
-bool is_gzip(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
 
 // Stops as soon as the unpacked bytes pass the limit: a small file may unpack to gigabytes.
 std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const std::string& file) {
@@ -39,26 +34,15 @@ std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const 
   return bytes;
 }
 
-Tfont parse_unpacked(const std::vector<std::uint8_t>& bytes, const std::string& file) {
-  if (is_psf(bytes)) return parse_psf_font(bytes, file);
-  return parse_text_art_font(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
-}
-
 }  // namespace
 
-// One layer of gzip, as console fonts come.
-Tfont parse_font(const std::vector<std::uint8_t>& bytes, const std::string& file) {
-  return is_gzip(bytes) ? parse_unpacked(gunzip(bytes, file), file) : parse_unpacked(bytes, file);
-}
-
-Tfont read_font(const std::string& path) {
-  const SourceBytes read = read_bytes(path, max_font_bytes);
+std::vector<std::uint8_t> read_font_bytes(const std::string& path) {
+  SourceBytes read = read_bytes(path, max_font_bytes);
   if (read.over_limit) {
     throw InputError(
         path, "is larger than " + std::to_string(max_font_bytes) + " bytes, the most for a font");
   }
-  return parse_font(read.bytes, path);
+  return is_gzip(read.bytes) ? gunzip(read.bytes, path) : std::move(read.bytes);
 }
 
 }  // namespace quor::inf

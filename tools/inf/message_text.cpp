@@ -2,7 +2,7 @@
 
 #include "cp437_text.h"
 #include "input_error.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -16,17 +16,13 @@ InputError too_long(const std::string& source, int line, int column, std::size_t
 
 }  // namespace
 
-std::vector<Byte> read_message_file(const std::string& path) {
-  return parse_message_file(read_text(path, max_message_file_bytes, "a message file"), path);
-}
-
 std::vector<Byte> parse_message_file(std::string_view text, const std::string& path) {
   std::vector<Byte> codes;
   // Past the capacity the characters are only counted, to say how long the message is.
   std::size_t length = 0;
   int line_of_overflow = 0;
   int column_of_overflow = 0;
-  Lines lines(text);
+  Lines lines(without_byte_order_mark(text));
   std::string_view content;
   while (lines.next(content)) {
     const std::size_t before = length;

@@ -15,9 +15,8 @@ constexpr int message_capacity = 255;
 constexpr std::size_t max_message_file_bytes = 64 << 10;
 
 // A file's line breaks join its lines with one space each; a final line break is dropped. An
-// empty message is one: the scroller then shows nothing.
+// empty message is one: the scroller then shows nothing. path names the file's text in errors.
 std::vector<Byte> parse_message_file(std::string_view text, const std::string& file);
-std::vector<Byte> read_message_file(const std::string& path);
 // source names the text in errors (for example "--message").
 std::vector<Byte> parse_message(const std::string& text, const std::string& source);
 

@@ -6,7 +6,7 @@
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -54,7 +54,7 @@ void parse_plane_csv(std::string_view text, const std::string& file, TEbene& pla
   std::array<int, rows> line_of_row{};
   std::array<std::vector<Field>, rows> fields_of_row;
   int given = 0;
-  Lines lines(text);
+  Lines lines(without_byte_order_mark(text));
   std::string_view content;
   while (lines.next(content)) {
     const int line = lines.number();

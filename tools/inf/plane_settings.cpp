@@ -8,7 +8,7 @@
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -54,7 +54,7 @@ std::string range_of(const Setting& s) {
 PlaneSettings parse_plane_settings(std::string_view text, const std::string& file) {
   PlaneSettings settings{};
   std::array<int, settings_known.size()> given_on{};
-  Lines lines(text);
+  Lines lines(without_byte_order_mark(text));
   std::string_view content;
   while (lines.next(content)) {
     const int line = lines.number();

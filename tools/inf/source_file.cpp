@@ -1,9 +1,6 @@
 #include "source_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "files/replacing_file.h"
 #include "input_error.h"
 #include "resources/file_bytes.h"
 
@@ -21,29 +18,17 @@ std::string read_text(const std::string& path, std::size_t limit, const std::str
     throw InputError(path,
                      "is larger than " + std::to_string(limit) + " bytes, the most for " + what);
   }
-  std::string text(read.bytes.begin(), read.bytes.end());
-  // Some editors open UTF-8 files with a byte order mark; it is no character of the text.
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  return text;
-}
-
-bool Lines::next(std::string_view& line) {
-  if (at_ >= text_.size()) return false;
-  std::size_t end = text_.find('\n', at_);
-  if (end == std::string_view::npos) end = text_.size();
-  line = text_.substr(at_, end - at_);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  at_ = end + 1;
-  ++number_;
-  return true;
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-  if (out) out.close();
-  if (!out) throw InputError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
+  try {
+    files::ReplacingFile out(path);
+    out.write(bytes.data(), bytes.size());
+    out.commit();
+  } catch (const files::WriteError& e) {
+    throw InputError(path, e.reason());
+  }
 }
 
 void write_text(const std::string& path, const std::string& text) {
