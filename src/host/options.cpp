@@ -63,6 +63,16 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
   try {
     app.parse(argc, argv);
+    if (o.record && o.record->empty()) {
+      throw CLI::ValidationError("--record",
+                                 "the path is empty: give a folder, NAME.gif, or "
+                                 "NAME.mp4, .webm or .mkv");
+    }
+    if (o.frames && o.from > *o.frames) {
+      throw CLI::ValidationError("--from", "frame " + std::to_string(o.from) +
+                                               " is past the last frame, --frames " +
+                                               std::to_string(*o.frames));
+    }
     if (!video_size.empty() && recording_kind(*o.record) != RecordingKind::video) {
       throw CLI::ValidationError("--video-size",
                                  "only a .mp4, .webm or .mkv recording has a video size");
