@@ -6,17 +6,14 @@
 #include "commands.h"
 #include "files/replacing_file.h"
 #include "input_error.h"
-#include "message_text.h"
-#include "plane_csv.h"
-#include "resource_image.h"
+#include "resource_sources.h"
 #include "source_file.h"
-#include "text_art_font.h"
 
 namespace quor::inf {
 
 namespace {
 
-struct Source {
+struct DumpFile {
   const char* name;
   std::string text;
 };
@@ -54,15 +51,15 @@ void prepare_folder(const std::string& folder) {
 }  // namespace
 
 int run_dump(const std::string& file, const std::string& folder) {
-  const ResourceImage image = parse_resource(read_bytes(file), file);
-  const std::array<Source, 4> sources{{
-      {"crawl.txt", write_crawl_text(image.records)},
-      {"message.txt", write_message_text(image.message_bytes.data(), image.message_length)},
-      {"font.txt", write_text_art_font(image.font)},
-      {"plane.csv", write_plane_csv(*image.plane)},
+  const DumpedSources dumped = dump_resource(read_bytes(file), file);
+  const std::array<DumpFile, 4> sources{{
+      {dumped_crawl, dumped.crawl},
+      {dumped_message, dumped.message},
+      {dumped_font, dumped.font},
+      {dumped_plane, dumped.plane},
   }};
   prepare_folder(folder);
-  for (const Source& source : sources) {
+  for (const DumpFile& source : sources) {
     const std::filesystem::path path = std::filesystem::path(folder) / source.name;
     const Found found = found_at(path);
     if (found == Found::link) throw InputError(path, "is a symbolic link; nothing was written");
@@ -74,7 +71,7 @@ int run_dump(const std::string& file, const std::string& folder) {
   // sources together.
   std::vector<files::ReplacingFile> written;
   try {
-    for (const Source& source : sources) {
+    for (const DumpFile& source : sources) {
       written.emplace_back(std::filesystem::path(folder) / source.name);
       written.back().write(source.text.data(), source.text.size());
       written.back().close();

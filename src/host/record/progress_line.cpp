@@ -103,6 +103,9 @@ void ProgressLine::encoded(std::int64_t done, std::int64_t total) {
     encoding_started_ = now;
     encoded_before_ = done;
   }
+  // An encoder may report its last picture more than once while it closes the file.
+  if (done >= total && encoding_ended_) return;
+  encoding_ended_ = done >= total;
   draw(encoding_text(done, encoded_before_, total, now - encoding_started_), done >= total);
 }
 

@@ -38,6 +38,7 @@ class ProgressLine {
   double drawn_at_;
   double encoding_started_ = -1;     // none yet
   std::int64_t encoded_before_ = 0;  // what was encoded before its time began
+  bool encoding_ended_ = false;      // its last picture shown
   bool open_ = false;
 };
 

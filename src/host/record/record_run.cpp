@@ -18,6 +18,7 @@
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
 #include "machine/machine.h"
+#include "resources/printable_text.h"
 #include "resources/resource_types.h"
 
 namespace quor::host {
@@ -25,12 +26,9 @@ namespace quor::host {
 namespace {
 
 // One pass of the crawl: every line climbs in over 8 frames, the last one then 62 frames more.
-long one_pass(const std::string& resource_file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(resource_file, error);
-  const long lines = error || size < static_cast<std::uintmax_t>(text_offset)
-                         ? 0
-                         : static_cast<long>((size - text_offset) / text_record_bytes);
+long one_pass(std::span<const Byte> resource_file) {
+  const long size = std::ssize(resource_file);
+  const long lines = size < text_offset ? 0 : (size - text_offset) / text_record_bytes;
   return 8 * lines + 62;
 }
 
@@ -49,7 +47,7 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
   return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame");
 }
 
-int record_into(const Options& options, RecordingRange range) {
+int record_into(const Options& options, std::span<const Byte> resource_file, RecordingRange range) {
   const std::unique_ptr<PictureSink> sink = make_sink(options);
   std::optional<ProgressLine> progress;
   if (!options.quiet && isatty(STDERR_FILENO)) {
@@ -62,7 +60,7 @@ int record_into(const Options& options, RecordingRange range) {
     if (progress) progress->frame_done(frames);
   });
   machine.attach(&recorder);
-  const int code = quor_main();
+  const int code = quor_main(resource_file);
   stop_if_signalled();
   sink->finish([&progress](std::int64_t done, std::int64_t total) {
     stop_if_signalled();
@@ -78,13 +76,14 @@ int record_into(const Options& options, RecordingRange range) {
 }
 
 int report_stop(const Options& options, int signal) {
-  std::fprintf(stderr, "quor: %s: recording stopped; nothing written\n", options.record->c_str());
+  std::fprintf(stderr, "quor: %s: recording stopped; nothing written\n",
+               printable(*options.record).c_str());
   return 128 + signal;
 }
 
 }  // namespace
 
-int record(const Options& options, const std::string& resource_file) {
+int record(const Options& options, std::span<const Byte> resource_file) {
   RecordingRange range;
   range.from = options.from;
   range.frames = options.frames.value_or(one_pass(resource_file));
@@ -97,7 +96,7 @@ int record(const Options& options, const std::string& resource_file) {
 
   const StopSignals signals;
   try {
-    return record_into(options, range);
+    return record_into(options, resource_file, range);
   } catch (const RecordingStopped& stopped) {
     return report_stop(options, stopped.signal);
   } catch (const std::runtime_error&) {
