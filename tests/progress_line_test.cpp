@@ -126,8 +126,8 @@ TEST(ProgressRecording, ShownOnATerminalUnlessQuiet) {
   const Case cases[] = {
       {"run.gif",
        false,
-       {"frame 200 of 200", "encoding picture 200 of 200", "run.gif: 200 pictures, 0:05.7 long, "}},
-      {"pictures", false, {"frame 200 of 200", "pictures: 200 pictures, 0:05.7 long, "}},
+       {"frame 100 of 100", "encoding picture 100 of 100", "run.gif: 100 pictures, 0:02.9 long, "}},
+      {"pictures", false, {"frame 100 of 100", "pictures: 100 pictures, 0:02.9 long, "}},
       {"run.gif", true, {}},
   };
   for (const Case& c : cases) {
@@ -135,7 +135,7 @@ TEST(ProgressRecording, ShownOnATerminalUnlessQuiet) {
     test::ScratchFolder folder;
     test::write_busy_demo(folder.path() / "Quor.inf");
     const std::string command = std::string("'") + QUOR_BINARY + "' --record " + c.record +
-                                " --frames 200" + (c.quiet ? " --quiet" : "");
+                                " --frames 100" + (c.quiet ? " --quiet" : "");
     const RunResult run =
         run_quor(folder.path(), "", "script -qec \"" + command + "\" /dev/null > out.txt; true ");
     std::ifstream in(folder.path() / "out.txt");

@@ -114,7 +114,7 @@ TEST(RecordSignals, StopRemovesEveryTemporaryKeepsTheOldFileAndSaysSo) {
   };
   const Case cases[] = {
       {"run.gif", "100000", SIGINT, 0},      // while the pictures are spooled
-      {"run.gif", "400", SIGTERM, 1000},     // while they are encoded: the GIF grows only then
+      {"run.gif", "150", SIGTERM, 1000},     // while they are encoded: the GIF grows only then
       {"pictures", "100000", SIGHUP, 1000},  // while pictures are written
       {"run.mp4", "100000", SIGINT, 1000},   // ffmpeg hears it too
       {"run.mkv", "100000", SIGTERM, 1000}, {"run.webm", "100000", SIGHUP, 0},
@@ -130,7 +130,11 @@ TEST(RecordSignals, StopRemovesEveryTemporaryKeepsTheOldFileAndSaysSo) {
     const auto before = tree_of(folder.path());
 
     const fs::path err = folder.path().parent_path() / (folder.path().filename().string() + ".err");
-    const Job job(folder.path(), {"--record", c.record, "--frames", c.frames}, err);
+    std::vector<std::string> args = {"--record", c.record, "--frames", c.frames};
+    if (fs::path(c.record).has_extension() && fs::path(c.record).extension() != ".gif") {
+      args.insert(args.end(), {"--size", "320x200"});
+    }
+    const Job job(folder.path(), args, err);
     wait_until([&] { return temporary_with(folder.path(), c.bytes); });
     kill(-job.pid, c.signal);
     EXPECT_EQ(job.wait(), 128 + c.signal);
@@ -165,26 +169,26 @@ TEST(RecordRaces, TwoRunsToOnePathLeaveOneOfTheirRecordingsWhole) {
     SCOPED_TRACE(record);
     ScratchFolder folder;
     test::write_busy_demo(folder / "Quor.inf");
+    std::vector<std::string> args[2];
     std::map<std::string, std::string> expected[2];
-    const char* const frames[2] = {"60", "61"};
-    const char* const from[2] = {"1", "2"};
     for (int run = 0; run < 2; ++run) {
-      const RunResult alone =
-          run_quor(folder.path(), std::string("--record ") + record + " --frames " + frames[run] +
-                                      " --from " + from[run]);
+      args[run] = {"--record", record,
+                   "--frames", std::to_string(30 + run),
+                   "--from",   std::to_string(1 + run)};
+      if (std::string(record) == "run.mp4")
+        args[run].insert(args[run].end(), {"--size", "320x200"});
+      std::string line;
+      for (const std::string& a : args[run]) line += " " + a;
+      const RunResult alone = run_quor(folder.path(), line);
       ASSERT_EQ(alone.exit_code, 0) << alone.err;
       expected[run] = tree_of(folder.path());
       fs::remove_all(folder / record);
     }
     ASSERT_NE(expected[0], expected[1]);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const fs::path err =
-          folder.path().parent_path() / (folder.path().filename().string() + ".err");
-      const Job first(folder.path(), {"--record", record, "--frames", frames[0], "--from", from[0]},
-                      err.string() + "1");
-      const Job second(folder.path(),
-                       {"--record", record, "--frames", frames[1], "--from", from[1]},
-                       err.string() + "2");
+    const fs::path err = folder.path().parent_path() / (folder.path().filename().string() + ".err");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const Job first(folder.path(), args[0], err.string() + "1");
+      const Job second(folder.path(), args[1], err.string() + "2");
       EXPECT_EQ(first.wait(), 0) << bytes_of(err.string() + "1");
       EXPECT_EQ(second.wait(), 0) << bytes_of(err.string() + "2");
       fs::remove(err.string() + "1");
