@@ -31,8 +31,4 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   }
 }
 
-void write_text(const std::string& path, const std::string& text) {
-  write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
 }  // namespace quor::inf

@@ -23,6 +23,5 @@ std::string read_text(const std::string& path, std::size_t limit, const std::str
 // Written through a temporary file beside it and renamed into place: the old file stays as it
 // was until the new one is complete. Throws InputError.
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-void write_text(const std::string& path, const std::string& text);
 
 }  // namespace quor::inf
