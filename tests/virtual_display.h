@@ -10,6 +10,7 @@
 // clang-format on
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ inline pid_t start_program(const std::vector<std::string>& argv,
                            const std::filesystem::path& output_file = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // Ends with the test, whatever ends the test.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -92,6 +95,7 @@ class VirtualDisplay {
     if (pipe(ready) != 0) return;
     server_ = fork();
     if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       const int null = open("/dev/null", O_WRONLY);
@@ -110,6 +114,9 @@ class VirtualDisplay {
     if (number.empty()) return;
     name_ = ":" + number;
     connection_ = XOpenDisplay(name_.c_str());
+    // A window that goes or moves while the test looks at it is an error to Xlib, whose own
+    // handler would end the test: what is looked at then is simply not there.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
 
   ~VirtualDisplay() {
@@ -172,11 +179,11 @@ class VirtualDisplay {
 
   Screenshot grab(::Window window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(connection_, window, &attributes);
+    if (!XGetWindowAttributes(connection_, window, &attributes)) return {};
     Screenshot shot{attributes.width, attributes.height, {}};
     XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(shot.width),
                               static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return shot;
+    if (!image) return {};
     for (int y = 0; y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) {
         const unsigned long p = XGetPixel(image, x, y);

@@ -92,6 +92,8 @@ struct Area {
 // of each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
 Picture scaled_back(const Screenshot& shot, Area area) {
   Picture picture;
+  // Nothing from a window that was not there to grab, or smaller than the area.
+  if (shot.width < area.x + area.w || shot.height < area.y + area.h) return picture;
   for (int row = 0; row < 200; ++row) {
     for (int column = 0; column < 320; ++column) {
       picture.push_back(
@@ -107,6 +109,7 @@ Picture scaled_back(const Screenshot& shot) {
 
 // Whether every pixel of a band of the window is black.
 bool black(const Screenshot& shot, Area band) {
+  if (shot.width < band.x + band.w || shot.height < band.y + band.h) return false;
   for (int y = band.y; y < band.y + band.h; ++y) {
     for (int x = band.x; x < band.x + band.w; ++x) {
       if (shot.at(x, y) != 0) return false;

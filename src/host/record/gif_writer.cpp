@@ -1,8 +1,6 @@
 #include "host/record/gif_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -273,11 +271,8 @@ std::optional<Encoding> encode_area(const Area& area, const std::vector<Byte>& e
 GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing)
     : file_(file),
       timing_(timing),
-      out_(std::fopen(file_.temporary().c_str(), "wb")),
       spool_(file),
-      canvas_(static_cast<std::size_t>(width * height), no_colour) {
-  if (!out_) fail(std::strerror(errno));
-}
+      canvas_(static_cast<std::size_t>(width * height), no_colour) {}
 
 GifWriter::~GifWriter() {
   if (gif_) EGifCloseFile(gif_, nullptr);
@@ -420,9 +415,7 @@ void GifWriter::encode_picture(const pc::Refresh& picture) {
 }
 
 void GifWriter::append_to_file() {
-  if (std::fwrite(pending_.data(), 1, pending_.size(), out_.get()) != pending_.size()) {
-    fail(std::strerror(errno));
-  }
+  file_.write(pending_.data(), pending_.size());
   pending_.clear();
 }
 
@@ -438,8 +431,6 @@ void GifWriter::finish() {
   gif_ = nullptr;
   if (closed == GIF_ERROR) fail("giflib could not finish the file");
   append_to_file();
-  if (std::fflush(out_.get()) != 0 || std::ferror(out_.get())) fail(std::strerror(errno));
-  if (std::fclose(out_.release()) != 0) fail(std::strerror(errno));
   file_.commit();
 }
 

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/record/partial_file.h"
+#include "files/replacing_file.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_spool.h"
 #include "host/record/picture_timing.h"
@@ -29,8 +29,8 @@ namespace quor::host {
 
 class GifWriter final : public PictureSink {
  public:
-  // Opens the file's temporary name at once, so that an unwritable path fails before the
-  // demo runs; throws std::runtime_error naming the file.
+  // Creates the file's temporary at once, so that an unwritable path fails before the demo
+  // runs; throws std::runtime_error naming the file.
   GifWriter(std::filesystem::path file, PictureTiming timing);
   ~GifWriter() override;
 
@@ -41,9 +41,6 @@ class GifWriter final : public PictureSink {
   using Rgb = std::uint32_t;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   struct Encoding;
 
   void start();
@@ -53,9 +50,8 @@ class GifWriter final : public PictureSink {
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
 
-  PartialFile file_;
+  files::ReplacingFile file_;
   PictureTiming timing_;
-  std::unique_ptr<std::FILE, FileCloser> out_;
   PictureSpool spool_;
   std::vector<Rgb> shown_;                // the colours shown, in the order first shown
   std::unordered_map<Rgb, double> rank_;  // and where each goes in the global table

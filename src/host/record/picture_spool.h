@@ -1,7 +1,7 @@
 #pragma once
 // Pictures kept on disk until a recording can be encoded as a whole: each one compressed with
-// zlib into a temporary file beside the recording, so that memory stays the same however long
-// the run. The file goes when the spool does.
+// zlib into a scratch file beside the recording, so that memory stays the same however long
+// the run. The file has no name: it goes with the spool, or with the process however it ends.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "host/record/partial_file.h"
+#include "files/replacing_file.h"
 #include "machine/refresh.h"
 
 namespace quor::host {
 
 class PictureSpool {
  public:
-  // Creates the temporary file at once; throws std::runtime_error naming `recording`.
+  // Creates the scratch file at once; throws std::runtime_error naming `recording`.
   explicit PictureSpool(const std::filesystem::path& recording);
 
   // Throws std::runtime_error naming the recording when the disk refuses.
@@ -29,14 +29,10 @@ class PictureSpool {
   bool next(pc::Refresh& picture);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   [[noreturn]] void fail(const char* what) const;
 
   std::filesystem::path recording_;
-  PartialFile file_;  // never committed: removed with the spool
-  std::unique_ptr<std::FILE, FileCloser> stream_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_;
   std::vector<unsigned char> raw_, packed_;
   std::int64_t count_ = 0;
   std::int64_t read_ = 0;
