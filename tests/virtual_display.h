@@ -37,7 +37,7 @@ inline pid_t start_program(const std::vector<std::string>& argv,
                            const std::filesystem::path& output_file = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  // Ends with the test, whatever ends the test.
+  // A test that fails or times out takes its programs with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
@@ -113,10 +113,10 @@ class VirtualDisplay {
     close(ready[0]);
     if (number.empty()) return;
     name_ = ":" + number;
-    connection_ = XOpenDisplay(name_.c_str());
-    // A window that goes or moves while the test looks at it is an error to Xlib, whose own
-    // handler would end the test: what is looked at then is simply not there.
+    // Windows come and go while the tests look at them; Xlib's own handler would end the test
+    // at the first one asked about after it went.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    connection_ = XOpenDisplay(name_.c_str());
   }
 
   ~VirtualDisplay() {
