@@ -90,7 +90,8 @@ struct Screenshot {
 
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  // depth: bits per pixel of the screen, 1280x1024.
+  explicit VirtualDisplay(int depth = 24) {
     int ready[2];
     if (pipe(ready) != 0) return;
     server_ = fork();
@@ -101,7 +102,8 @@ class VirtualDisplay {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+      const std::string screen = "1280x1024x" + std::to_string(depth);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
              "tcp", nullptr);
       _exit(127);
     }

@@ -356,6 +356,28 @@ TEST_F(WindowTest, AScaleLargerThanTheDesktopIsTheLargestThatFitsSaidInOneLine) 
   EXPECT_NE(text.find("--scale 4"), std::string::npos) << text;
 }
 
+TEST(WindowOn16BitDisplay, ShowsARefreshInTheDisplaysOwnPixels) {
+  VirtualDisplay display(16);
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  ScratchFolder folder;
+  write_demo(folder.path() / "Quor.inf");
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder.path(), 200);
+  const pid_t quor =
+      start_program({QUOR_BINARY}, {{"DISPLAY", display.name()}, {"SDL_RENDER_DRIVER", "software"}},
+                    folder.path());
+  const auto window = display.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(1s);
+  const Picture shown = scaled_back(display.grab(*window));
+  stop_program(quor);
+  // Each 8-bit channel cut to the display's 5, 6 and 5 bits, as the grab reads them.
+  EXPECT_TRUE(std::any_of(refreshes.begin(), refreshes.end(), [&](const PngImage& r) {
+    Picture cut = colours_of(r);
+    for (auto& p : cut) p = (p >> 19 & 0x1F) << 16 | (p >> 10 & 0x3F) << 8 | (p >> 3 & 0x1F);
+    return cut == shown;
+  })) << "the window shows none of the recorded refreshes";
+}
+
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToRecord) {
   ScratchFolder folder;
   write_demo(folder.path() / "Quor.inf");
