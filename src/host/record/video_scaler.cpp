@@ -7,7 +7,6 @@ namespace quor::host {
 VideoScaler::VideoScaler(Size size)
     : size_(size),
       upscaled_(upscaled_size(size, {})),
-      argb_(static_cast<std::size_t>(pc::screen_width) * pc::screen_height),
       scaled_(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h)) {}
 
 const std::vector<std::uint32_t>& VideoScaler::scale(const pc::Refresh& picture) {
@@ -17,8 +16,7 @@ const std::vector<std::uint32_t>& VideoScaler::scale(const pc::Refresh& picture)
     colours[i] = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
                  std::uint32_t{pc::dac_to_8bit(e.g)} << 8 | pc::dac_to_8bit(e.b);
   }
-  for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[picture.pixels[i]];
-  scaler_.scale(argb_.data(), upscaled_, size_, scaled_.data(), size_.w);
+  scaler_.scale(picture.pixels.data(), colours, upscaled_, size_, scaled_.data(), size_.w);
   return scaled_;
 }
 

@@ -28,7 +28,7 @@ class VideoScaler {
  private:
   Size size_, upscaled_;
   SoftwareScaler scaler_;
-  std::vector<std::uint32_t> argb_, scaled_;
+  std::vector<std::uint32_t> scaled_;
 };
 
 }  // namespace quor::host
