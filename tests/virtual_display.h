@@ -10,6 +10,7 @@
 // clang-format on
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ inline pid_t start_program(const std::vector<std::string>& argv,
                            const std::filesystem::path& output_file = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A test that fails or times out takes its programs with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -92,6 +95,7 @@ class VirtualDisplay {
     if (pipe(ready) != 0) return;
     server_ = fork();
     if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       const int null = open("/dev/null", O_WRONLY);
@@ -109,6 +113,9 @@ class VirtualDisplay {
     close(ready[0]);
     if (number.empty()) return;
     name_ = ":" + number;
+    // Windows come and go while the tests look at them; Xlib's own handler would end the test
+    // at the first one asked about after it went.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     connection_ = XOpenDisplay(name_.c_str());
   }
 
