@@ -50,4 +50,11 @@ if (shared.note) {
   note.textContent = shared.note;
   note.hidden = false;
 }
-player.play(shared.bytes ?? (await default_file()));
+const file = shared.bytes ?? (await default_file());
+if (file) {
+  player.play(file);
+} else {
+  // Where quor would say where it looked and what to do, so does the page.
+  player.show_message('Quor.inf: no such file beside this page (drop a Quor.inf onto it, or make one in the studio)');
+  player.status.state = 'failed';
+}
