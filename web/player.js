@@ -138,10 +138,11 @@ export class Player {
           status.frame_time = performance.now();
         }
         run.last_start_address = start_address;
+        // Counted also while racing ahead: refresh n of the run is the recording's refresh n.
+        status.refreshes++;
         if (status.frames < run.from_frame) return;
         player.context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
-        status.refreshes++;
-        if (status.refreshes === 1) status.first_refresh_time = performance.now();
+        if (!status.first_refresh_time) status.first_refresh_time = performance.now();
       },
       next_keystroke() {
         live();

@@ -172,6 +172,26 @@ describe('editing in the studio', () => {
     });
   }
 
+  test('with "keep the frame" an edit plays on from the frame reached, as the rebuilt file has it there', async () => {
+    const { page } = studio;
+    await page.check('#keep-frame');
+    try {
+      await page.waitForFunction(() => window.quor_status.frames > 120);
+      const at = await studio_state(page);
+      await type_at_end(page, '#crawl', 'KEPT\n');
+      await page.waitForFunction(([b, r]) => window.quor_studio.builds > b && window.quor_status.runs > r
+        && window.quor_status.first_refresh_time > 0, [at.builds, at.runs], { timeout: 10_000 });
+      const resumed = await studio_state(page);
+      assert.ok(resumed.frames >= at.frames, `resumed at frame ${resumed.frames}, had reached ${at.frames}`);
+      const dir = folder('kept');
+      await build_natively(page, dir);
+      const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), resumed.frames + 150);
+      await assert_canvas_shows(page, refresh);
+    } finally {
+      await page.uncheck('#keep-frame');
+    }
+  });
+
   test('a click gives the demo the keyboard: a key ends it, a click plays it again', async () => {
     const { page } = studio;
     await page.locator('canvas').click();
