@@ -331,14 +331,8 @@ describe('opening a Quor.inf', () => {
     const file = foreign_inf();
     fs.writeFileSync(path.join(dir, 'Quor.inf'), file);
     const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), 200);
-    const broken = folder('broken');
-    fs.writeFileSync(path.join(broken, 'Quor.inf'), file.subarray(0, 1000));
-    let native_error;
-    try {
-      execFileSync(quor, [], { cwd: broken, stdio: ['ignore', 'ignore', 'pipe'] });
-    } catch (error) {
-      native_error = error.stderr.toString();
-    }
+    // Cut short, and far longer than the crawl can show (which the page does not read whole).
+    const unplayable = [file.subarray(0, 1000), Buffer.concat([file, Buffer.alloc(1 << 19, 65)])];
     const player = await open('/index.html');
     try {
       const { page } = player;
@@ -346,9 +340,20 @@ describe('opening a Quor.inf', () => {
       await drop(page, 'Quor.inf', file);
       await page.waitForFunction(() => window.quor_status.runs === 2 && window.quor_status.refreshes > 20);
       await assert_canvas_shows(page, refresh);
-      await drop(page, 'Quor.inf', file.subarray(0, 1000));
-      await page.waitForFunction(() => window.quor_status.state === 'failed');
-      assert.equal(await page.locator('#message').textContent(), native_error);
+      for (const bytes of unplayable) {
+        const broken = folder('broken');
+        fs.writeFileSync(path.join(broken, 'Quor.inf'), bytes);
+        let native_error;
+        try {
+          execFileSync(quor, [], { cwd: broken, stdio: ['ignore', 'ignore', 'pipe'] });
+        } catch (error) {
+          native_error = error.stderr.toString();
+        }
+        const runs = await page.evaluate(() => window.quor_status.runs);
+        await drop(page, 'Quor.inf', bytes);
+        await page.waitForFunction((r) => window.quor_status.runs > r && window.quor_status.state === 'failed', runs);
+        assert.equal(await page.locator('#message').textContent(), native_error);
+      }
       assert.deepEqual(player.errors, []);
     } finally {
       await player.close();
