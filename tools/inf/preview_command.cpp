@@ -8,9 +8,11 @@
 #include "commands.h"
 #include "demo_process.h"
 #include "host/stop_signals.h"
+#include "host/window/pausable_time.h"
 #include "host/window/window.h"
 #include "input_error.h"
 #include "machine/keyboard.h"
+#include "machine/time_source.h"
 #include "source_watch.h"
 
 namespace quor::inf {
@@ -55,7 +57,10 @@ int run_preview(const BuildOptions& options) {
   host::VideoSubsystem video;
   host::StopSignals signals;
   pc::Keyboard keyboard;
-  host::Window window({}, keyboard, signals);
+  // The demo keeps its own clock in its process; a pause holds the picture and, with the
+  // pipe full, the demo.
+  host::PausableTime time(pc::make_wall_time());
+  host::Window window({}, keyboard, signals, time);
   window.mode_set(pc::VideoMode::graphics320x200);
   auto demo = std::make_unique<DemoProcess>(file);
   auto last_look = std::chrono::steady_clock::now();
