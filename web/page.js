@@ -19,6 +19,8 @@ window.addEventListener('keydown', (event) => {
   if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
 });
 canvas.addEventListener('click', () => player.click());
+// Another shared demo pasted into the address bar changes only the fragment.
+window.addEventListener('hashchange', () => location.reload());
 
 // A dropped file is played as it is: the demo's own check says what is wrong with it.
 window.addEventListener('dragover', (event) => event.preventDefault());

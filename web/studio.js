@@ -325,6 +325,9 @@ canvas.addEventListener('click', () => {
   player.click();
 });
 
+// Another shared link pasted into the address bar changes only the fragment.
+window.addEventListener('hashchange', () => location.reload());
+
 // A Quor.inf dropped anywhere on the studio is opened.
 let drag_depth = 0;
 window.addEventListener('dragenter', () => document.body.classList.toggle('dropping', ++drag_depth > 0));
