@@ -1,5 +1,6 @@
 #include "plane_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -116,10 +117,12 @@ void compute_plane(const PlaneSettings& settings, const std::string& file, TEben
     Tzeile& row = plane.zeile[i];
     // Rows the crawl never draws stay on the page; the drawn ones face the rules below.
     const double top = i < drawn_plane_rows ? 65535.0 : 199.0;
-    row.ypos = static_cast<Word>(std::min(top, std::floor(height + 0.5)));
+    row.ypos = static_cast<Word>(std::clamp(std::floor(height + 0.5), 0.0, top));
+    // At most 1, but rounding may take the nearest row a hair past the page's edges (focal / d
+    // of 1 + 2^-52): x is clamped to the page before it becomes a Word.
     const double scale = focal / ahead;
     for (int j = 0; j <= 319; ++j) {
-      row.xposa[j] = static_cast<Word>(std::floor(160 + (j - 160) * scale));
+      row.xposa[j] = static_cast<Word>(std::clamp(std::floor(160 + (j - 160) * scale), 0.0, 319.0));
     }
   }
   if (const auto fault = first_plane_fault(plane)) {
