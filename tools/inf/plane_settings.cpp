@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
@@ -41,6 +42,19 @@ std::string trimmed(std::string_view text, std::size_t from, std::size_t to, int
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   column = static_cast<int>(first) + 1;
   return std::string(text.substr(first, last - first));
+}
+
+// A decimal number such as 30, -1.5 or 2e3; nothing for anything else, "nan" and "inf" too, which
+// no range check could hold. (strtod, as the browser build's library has no from_chars for
+// double; the program's locale is the "C" one.)
+std::optional<double> decimal(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* stop = nullptr;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::string range_of(const Setting& s) {
@@ -79,13 +93,11 @@ PlaneSettings parse_plane_settings(std::string_view text, const std::string& fil
     given_on[k] = line;
     int value_column = 0;
     const std::string value_text = trimmed(content, equals + 1, end, value_column);
-    double value = 0;
-    const char* last = value_text.data() + value_text.size();
-    const auto [stop, error] = std::from_chars(value_text.data(), last, value);
-    // from_chars takes "nan" and "inf" too; no range check can hold them.
-    if (value_text.empty() || error != std::errc() || stop != last || !std::isfinite(value)) {
+    const std::optional<double> value_read = decimal(value_text);
+    if (!value_read) {
       throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
     }
+    const double value = *value_read;
     const Setting& s = settings_known[k];
     if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
       throw InputError(file, line, value_column, name + " must be " + range_of(s));
