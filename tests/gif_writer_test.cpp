@@ -170,7 +170,7 @@ DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::files
   host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement);
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
-  writer.finish();
+  writer.finish({});
   return decode_gif(file);
 }
 

@@ -30,7 +30,7 @@ constexpr std::array<Setting, 5> settings_known = {{
     {"bottom", &PlaneSettings::bottom, 0, 199, false},
 }};
 
-std::string trimmed(const std::string& text, std::size_t from, std::size_t to, int& column) {
+std::string trimmed(std::string_view text, std::size_t from, std::size_t to, int& column) {
   const std::size_t first = text.find_first_not_of(" \t", from);
   if (first == std::string::npos || first >= to) {
     column = static_cast<int>(to) + 1;
@@ -39,7 +39,7 @@ std::string trimmed(const std::string& text, std::size_t from, std::size_t to, i
   std::size_t last = to;
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   column = static_cast<int>(first) + 1;
-  return text.substr(first, last - first);
+  return std::string(text.substr(first, last - first));
 }
 
 std::string range_of(const Setting& s) {
@@ -51,13 +51,13 @@ std::string range_of(const Setting& s) {
 
 }  // namespace
 
-PlaneSettings parse_plane_settings(const std::string& text, const std::string& file) {
+PlaneSettings parse_plane_settings(std::string_view text, const std::string& file) {
   PlaneSettings settings{};
   std::array<int, settings_known.size()> given_on{};
-  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int line = static_cast<int>(n) + 1;
-    const std::string& content = lines[n];
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    const int line = lines.number();
     const std::size_t end = std::min(content.find('#'), content.size());
     int name_column = 0;
     const std::size_t equals = std::min(content.find('='), end);
@@ -79,7 +79,8 @@ PlaneSettings parse_plane_settings(const std::string& text, const std::string& f
     int value_column = 0;
     const std::string value_text = trimmed(content, equals + 1, end, value_column);
     const std::optional<double> parsed = parse_decimal(value_text);
-    if (!parsed) {
+    // "nan" and "inf" read as numbers too; no range check can hold them.
+    if (!parsed || !std::isfinite(*parsed)) {
       throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
     }
     const double value = *parsed;

@@ -164,7 +164,13 @@ describe('a resource file the demo cannot use', () => {
       try {
         await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
         const message = await page.page.locator('#message').textContent();
-        assert.equal(message, native.stderr);
+        // The native program also says where it looked and what to do, which a page cannot.
+        if (resource_file === null) {
+          assert.equal(message, 'Quor.inf: no such file\n');
+          assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
+        } else {
+          assert.equal(message, native.stderr);
+        }
         assert.equal(await page.page.locator('canvas').isVisible(), false);
       } finally {
         await page.close();

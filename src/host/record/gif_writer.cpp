@@ -428,19 +428,25 @@ void GifWriter::append_to_file() {
   pending_.clear();
 }
 
-void GifWriter::finish() {
+void GifWriter::finish(const Encoded& encoded) {
   if (spool_.size() == 0) fail("no picture to record");
   start();
   std::fill(canvas_.begin(), canvas_.end(), no_colour);
   spool_.rewind();
   // Heap-held: a picture is too big for every stack.
   const auto picture = std::make_unique<pc::Refresh>();
-  while (spool_.next(*picture)) encode_picture(*picture);
+  if (encoded) encoded(0, spool_.size());
+  while (spool_.next(*picture)) {
+    encode_picture(*picture);
+    if (encoded) encoded(pictures_, spool_.size());
+  }
   const int closed = EGifCloseFile(gif_, nullptr);
   gif_ = nullptr;
   if (closed == GIF_ERROR) fail("giflib could not finish the file");
   append_to_file();
   file_.commit();
+  std::error_code unknown;
+  size_ = std::filesystem::file_size(file_.target(), unknown);
 }
 
 }  // namespace quor::host

@@ -37,7 +37,8 @@ class GifWriter final : public PictureSink {
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
-  void finish() override;
+  void finish(const Encoded& encoded) override;
+  std::uintmax_t size() const override { return size_; }
 
   // The colour a decoder shows for a DAC entry, as 0xRRGGBB.
   using Rgb = std::uint32_t;
@@ -66,6 +67,7 @@ class GifWriter final : public PictureSink {
   // rank the colours, and once again while they are encoded.
   std::vector<Rgb> canvas_;
   std::int64_t pictures_ = 0;
+  std::uintmax_t size_ = 0;
 };
 
 }  // namespace quor::host
