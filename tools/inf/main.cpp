@@ -1,4 +1,4 @@
-// quor-inf: build, check and dump the demo's resource file.
+// quor-inf: build, check, dump and preview the demo's resource file.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -70,7 +70,8 @@ std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds, checks and dumps Quor.inf, the resource file the demo plays.", "quor-inf"};
+  CLI::App app{"Builds, checks, dumps and previews Quor.inf, the resource file the demo plays.",
+               "quor-inf"};
   app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
   app.require_subcommand(1);
 

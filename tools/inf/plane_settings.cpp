@@ -1,11 +1,13 @@
 #include "plane_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 
-#include "decimal_number.h"
 #include "input_error.h"
 #include "resources/plane_rules.h"
 #include "text_lines.h"
@@ -40,6 +42,19 @@ std::string trimmed(std::string_view text, std::size_t from, std::size_t to, int
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   column = static_cast<int>(first) + 1;
   return std::string(text.substr(first, last - first));
+}
+
+// A decimal number such as 30, -1.5 or 2e3; nothing for anything else, "nan" and "inf" too, which
+// no range check could hold. (strtod, as the browser build's library has no from_chars for
+// double; the program's locale is the "C" one.)
+std::optional<double> decimal(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* stop = nullptr;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::string range_of(const Setting& s) {
@@ -78,12 +93,11 @@ PlaneSettings parse_plane_settings(std::string_view text, const std::string& fil
     given_on[k] = line;
     int value_column = 0;
     const std::string value_text = trimmed(content, equals + 1, end, value_column);
-    const std::optional<double> parsed = parse_decimal(value_text);
-    // "nan" and "inf" read as numbers too; no range check can hold them.
-    if (!parsed || !std::isfinite(*parsed)) {
+    const std::optional<double> value_read = decimal(value_text);
+    if (!value_read) {
       throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
     }
-    const double value = *parsed;
+    const double value = *value_read;
     const Setting& s = settings_known[k];
     if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
       throw InputError(file, line, value_column, name + " must be " + range_of(s));
@@ -115,10 +129,12 @@ void compute_plane(const PlaneSettings& settings, const std::string& file, TEben
     Tzeile& row = plane.zeile[i];
     // Rows the crawl never draws stay on the page; the drawn ones face the rules below.
     const double top = i < drawn_plane_rows ? 65535.0 : 199.0;
-    row.ypos = static_cast<Word>(std::min(top, std::floor(height + 0.5)));
+    row.ypos = static_cast<Word>(std::clamp(std::floor(height + 0.5), 0.0, top));
+    // At most 1, but rounding may take the nearest row a hair past the page's edges (focal / d
+    // of 1 + 2^-52): x is clamped to the page before it becomes a Word.
     const double scale = focal / ahead;
     for (int j = 0; j <= 319; ++j) {
-      row.xposa[j] = static_cast<Word>(std::floor(160 + (j - 160) * scale));
+      row.xposa[j] = static_cast<Word>(std::clamp(std::floor(160 + (j - 160) * scale), 0.0, 319.0));
     }
   }
   if (const auto fault = first_plane_fault(plane)) {

@@ -150,8 +150,20 @@ function with_plane_outside_its_rules() {
 }
 
 describe('a resource file the demo cannot use', () => {
+  test('missing: the page says so, where it looked and what to do', async () => {
+    const page = await open_page(site_with('missing', null));
+    try {
+      await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+      const message = await page.page.locator('#message').textContent();
+      assert.match(message, /^Quor.inf: no such file beside this page \(drop a Quor.inf onto it, or make one in the studio\)\n$/);
+      assert.equal(await page.page.locator('canvas').isVisible(), false);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The file is there: the page's message is the native program's.
   const cases = [
-    ['missing', null],
     ['too short', Buffer.alloc(1000)],
     ['with a plane outside its rules', with_plane_outside_its_rules()],
   ];

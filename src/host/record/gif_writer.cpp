@@ -321,7 +321,7 @@ void GifWriter::start() {
   }
 }
 
-std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
+std::vector<GifByteType> GifWriter::encode(Encoding& encoding, Enlargement enlargement) {
   const std::size_t mark = pending_.size();
   const Area& a = encoding.area;
   // giflib takes the LZW code size from the table's size; an image in the global table gets
@@ -333,7 +333,7 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
     GifFreeMapObject(gif_->Image.ColorMap);
     gif_->Image.ColorMap = nullptr;
   }
-  const auto [x, y] = enlargement_;
+  const auto [x, y] = enlargement;
   const int described = EGifPutImageDesc(gif_, a.left * x, a.top * y, a.width * x, a.height * y,
                                          false, encoding.own_table.get());
   gif_->SColorMap->BitsPerPixel = table_bits;
@@ -381,8 +381,10 @@ void GifWriter::encode_picture(const pc::Refresh& picture) {
   }
   std::optional<Encoding> best;
   std::vector<GifByteType> best_bytes;
+  // The ways are weighed at the picture's own size, where LZW ranks them as it does enlarged at
+  // a fraction of the work; only the best is encoded enlarged.
   const auto keep_if_smaller = [&](std::optional<Encoding>& e) {
-    std::vector<GifByteType> bytes = encode(*e);
+    std::vector<GifByteType> bytes = encode(*e, {});
     if (!best || bytes.size() < best_bytes.size()) {
       best = std::move(e);
       best_bytes = std::move(bytes);
@@ -405,6 +407,8 @@ void GifWriter::encode_picture(const pc::Refresh& picture) {
       if (own) keep_if_smaller(own);
     }
   }
+
+  if (enlargement_ != Enlargement{}) best_bytes = encode(*best, enlargement_);
 
   ++pictures_;
   GraphicsControlBlock control{};

@@ -48,7 +48,7 @@ class GifWriter final : public PictureSink {
 
   void start();
   void encode_picture(const pc::Refresh& picture);
-  std::vector<GifByteType> encode(Encoding& encoding);
+  std::vector<GifByteType> encode(Encoding& encoding, Enlargement enlargement);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
