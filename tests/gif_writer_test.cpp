@@ -10,6 +10,7 @@
 #include <random>
 
 #include "demo_fixture.h"
+#include "enlarged_colours.h"
 #include "gif_decoder.h"
 #include "png_image.h"
 #include "resource_file.h"
@@ -165,8 +166,8 @@ std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
 }
 
 DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-                      bool every_refresh = false) {
-  host::GifWriter writer(file, host::picture_timing(every_refresh));
+                      bool every_refresh = false, host::Enlargement enlargement = {}) {
+  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement);
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
   writer.finish();
@@ -195,6 +196,21 @@ TEST_P(GifScenarios, PlayerShowsEveryPictureExactly) {
   EXPECT_EQ(first.transparent, NO_TRANSPARENT_COLOR);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     EXPECT_EQ(gif.frames[i], expected_colours(pictures[i])) << "picture " << i + 1;
+  }
+}
+
+// Three by two: each axis on its own, and images that cover only part of the screen keep their
+// place.
+TEST_P(GifScenarios, PlayerShowsEveryPictureEnlargedByWholeNumbers) {
+  ScratchFolder folder;
+  const std::vector<pc::Refresh> pictures = GetParam().pictures();
+  const DecodedGif gif = record_gif(pictures, folder.path() / "run.gif", false, {3, 2});
+  EXPECT_EQ(gif.width, 3 * w);
+  EXPECT_EQ(gif.height, 2 * h);
+  ASSERT_EQ(gif.frames.size(), pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(gif.frames[i], test::enlarged(expected_colours(pictures[i]), w, h, 3, 2))
+        << "picture " << i + 1;
   }
 }
 

@@ -179,10 +179,6 @@ TEST_F(Installed, DesktopEntryIsValidAndPlaysTheInstalledDemo) {
                                             installed("share/quor/Quor.inf").string()}));
 
   // Run as a menu would, from a folder without a Quor.inf of its own.
-  const ToolRun usage = run_program(exec[0], {"--help"}, scratch_);
-  if (usage.out.find("Positionals:") == std::string::npos) {
-    GTEST_SKIP() << "quor takes no FILE yet";
-  }
   const ToolRun run = run_program(
       exec[0], {exec[1], "--record", (scratch_ / "menu").string(), "--frames", "2", "--quiet"},
       scratch_);
@@ -190,7 +186,8 @@ TEST_F(Installed, DesktopEntryIsValidAndPlaysTheInstalledDemo) {
   EXPECT_TRUE(fs::is_regular_file(scratch_ / "menu" / "frame-00002.png"));
 }
 
-// A man page against the help of its program: the same long options, every positional named.
+// A man page against the help of its program: the same long options, every positional named in
+// its synopsis.
 struct ManPage {
   std::string page;
   std::string program;
@@ -238,6 +235,9 @@ TEST_P(ManPageOf, NamesEveryOptionOfTheHelpAndNoOther) {
   const ToolRun text =
       run_program("groff", {"-man", "-Tutf8", "-P-cbou", "-rLL=300n", "-rHY=0", page}, scratch_);
   ASSERT_EQ(text.exit_code, 0) << text.err;
+  const auto synopsis_at = text.out.find("SYNOPSIS");
+  const std::string synopsis =
+      text.out.substr(synopsis_at, text.out.find("DESCRIPTION") - synopsis_at);
 
   std::set<std::string> options;
   for (const auto& args : GetParam().helps) {
@@ -246,7 +246,8 @@ TEST_P(ManPageOf, NamesEveryOptionOfTheHelpAndNoOther) {
     ASSERT_EQ(help.exit_code, 0) << help.err;
     options.merge(long_options(help.out));
     for (const std::string& name : positionals(help.out)) {
-      EXPECT_NE(text.out.find(name), std::string::npos) << name << " of " << args.front();
+      EXPECT_TRUE(std::regex_search(synopsis, std::regex("\\b" + name + "\\b")))
+          << name << " of " << args.front();
     }
   }
   EXPECT_EQ(long_options(text.out), options);

@@ -268,9 +268,10 @@ std::optional<Encoding> encode_area(const Area& area, const std::vector<Byte>& e
 
 }  // namespace
 
-GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing)
+GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement)
     : file_(file),
       timing_(timing),
+      enlargement_(enlargement),
       spool_(file),
       canvas_(static_cast<std::size_t>(width * height), no_colour) {}
 
@@ -305,7 +306,8 @@ void GifWriter::start() {
   for (std::size_t i = 0; i < colours.size(); ++i) global_index_[colours[i]] = static_cast<int>(i);
   const ColourMap global = colour_map(colours);
   global_size_ = global->ColorCount;
-  if (EGifPutScreenDesc(gif_, width, height, 8, 0, global.get()) == GIF_ERROR) {
+  if (EGifPutScreenDesc(gif_, width * enlargement_.x, height * enlargement_.y, 8, 0,
+                        global.get()) == GIF_ERROR) {
     fail(GifErrorString(gif_->Error));
   }
   // Loop forever.
@@ -331,13 +333,19 @@ std::vector<GifByteType> GifWriter::encode(Encoding& encoding) {
     GifFreeMapObject(gif_->Image.ColorMap);
     gif_->Image.ColorMap = nullptr;
   }
-  const int described =
-      EGifPutImageDesc(gif_, a.left, a.top, a.width, a.height, false, encoding.own_table.get());
+  const auto [x, y] = enlargement_;
+  const int described = EGifPutImageDesc(gif_, a.left * x, a.top * y, a.width * x, a.height * y,
+                                         false, encoding.own_table.get());
   gif_->SColorMap->BitsPerPixel = table_bits;
   if (described == GIF_ERROR) fail(GifErrorString(gif_->Error));
-  for (int y = 0; y < a.height; ++y) {
-    GifPixelType* row = encoding.pixels.data() + y * a.width;
-    if (EGifPutLine(gif_, row, a.width) == GIF_ERROR) fail(GifErrorString(gif_->Error));
+  std::vector<GifPixelType> row(static_cast<std::size_t>(a.width * x));
+  for (int line = 0; line < a.height; ++line) {
+    enlarge_row(encoding.pixels.data() + line * a.width, a.width, x, row.data());
+    for (int copy = 0; copy < y; ++copy) {
+      if (EGifPutLine(gif_, row.data(), a.width * x) == GIF_ERROR) {
+        fail(GifErrorString(gif_->Error));
+      }
+    }
   }
   std::vector<GifByteType> bytes(pending_.begin() + static_cast<std::ptrdiff_t>(mark),
                                  pending_.end());
@@ -393,7 +401,8 @@ void GifWriter::encode_picture(const pc::Refresh& picture) {
     if (own_may_pay) {
       std::optional<Encoding> own = encode_area<Encoding>(
           area, entries, transparent, needs, colours, Table::own, global_of_entry, global_size_);
-      keep_if_smaller(own);
+      // Nothing when the image needs all 256 entries and a transparent one besides.
+      if (own) keep_if_smaller(own);
     }
   }
 

@@ -8,7 +8,8 @@
 // its own. The pictures wait in a spool until the end, when the global table is made of the
 // colours the whole recording shows, those of the images with fewest colours first, and each
 // image's codes are no longer than its highest index needs. Only when there are more than 256
-// colours does an image need a table of its own for a colour the global one lacks.
+// colours does an image need a table of its own for a colour the global one lacks. Enlarged by
+// whole numbers, each image is its rectangle enlarged, the pixels as blocks of their index.
 
 #include <gif_lib.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "files/replacing_file.h"
+#include "host/record/enlargement.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_spool.h"
 #include "host/record/picture_timing.h"
@@ -31,7 +33,7 @@ class GifWriter final : public PictureSink {
  public:
   // Creates the file's temporary at once, so that an unwritable path fails before the demo
   // runs; throws std::runtime_error naming the file.
-  GifWriter(std::filesystem::path file, PictureTiming timing);
+  GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement = {});
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
@@ -52,6 +54,7 @@ class GifWriter final : public PictureSink {
 
   files::ReplacingFile file_;
   PictureTiming timing_;
+  Enlargement enlargement_;
   PictureSpool spool_;
   std::vector<Rgb> shown_;                // the colours shown, in the order first shown
   std::unordered_map<Rgb, double> rank_;  // and where each goes in the global table

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "driver/quor.h"
+#include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
 #include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
@@ -31,16 +32,23 @@ long one_pass(std::span<const Byte> resource_file) {
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const PictureTiming timing = picture_timing(options.every_refresh);
-  switch (recording_kind(path)) {
+  // Exact kinds as the VGA made them; lossy videos at the monitor's 4:3 in a common size.
+  const PictureSize size = options.size.value_or(
+      keeps_pixels_exact(path) ? PictureSize{pc::screen_width, pc::screen_height}
+                               : PictureSize{1280, 960});
+  const Enlargement enlargement =
+      whole_enlargement(size.width, size.height).value_or(Enlargement{});
+  switch (*recording_kind(path)) {
     case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing);
+      return std::make_unique<GifWriter>(path, timing, enlargement);
     case RecordingKind::video:
-      return std::make_unique<VideoWriter>(
-          path, *video_format(path), VideoSize{options.video_width, options.video_height}, timing);
+      return std::make_unique<VideoWriter>(path, *video_format(path),
+                                           VideoSize{size.width, size.height}, timing);
     case RecordingKind::png_folder:
       break;
   }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame");
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame",
+                                     enlargement);
 }
 
 }  // namespace
