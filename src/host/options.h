@@ -13,7 +13,8 @@ struct Options {
   bool every_refresh = false;
   int video_width = 1280;  // a video's size: the 320x200 pictures enlarged to 4:3
   int video_height = 960;
-  bool quiet = false;  // no progress line
+  bool quiet = false;       // no progress line
+  std::optional<int> jobs;  // with record: the workers that encode (default: one per processor)
   int scale = 3;
   bool fullscreen = false;
 };

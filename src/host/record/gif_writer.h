@@ -1,25 +1,26 @@
 #pragma once
 // Recording to one animated GIF that loops forever: one image per picture, in the DAC's exact
-// colours, with centisecond delays that add up to the VGA's time without drift. Each image
-// holds only the rectangle whose colours changed since the picture before (a pixel changes
-// when its entry or that entry's DAC colour does); within it, the smallest of several exact
-// encodings is kept: unchanged pixels written as they are, or transparent in the stretches of
-// them that are long enough (or span several colours), each in the global table or in one of
-// its own. The pictures wait in a spool until the end, when the global table is made of the
-// colours the whole recording shows, those of the images with fewest colours first, and each
-// image's codes are no longer than its highest index needs. Only when there are more than 256
-// colours does an image need a table of its own for a colour the global one lacks.
+// colours, with centisecond delays that add up to the VGA's time without drift; each image is
+// made as gif_image.h says. The pictures wait in a spool until the end, when the global table
+// is made of the colours the whole recording shows, those of the images with fewest colours
+// first, and each image's codes are no longer than its highest index needs. Only when there
+// are more than 256 colours does an image need a table of its own for a colour the global one
+// lacks. Workers pack the pictures for the spool and, once the table is known, make the
+// images; the file is written in order and is the same for any number of workers.
 
 #include <gif_lib.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "host/record/gif_image.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/partial_file.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_spool.h"
@@ -29,44 +30,43 @@ namespace quor::host {
 
 class GifWriter final : public PictureSink {
  public:
+  // Hears, while finish() makes the images, how many of how many are in the file.
+  using EncodingProgress = std::function<void(std::int64_t images, std::int64_t total)>;
+
   // Opens the file's temporary name at once, so that an unwritable path fails before the
   // demo runs; throws std::runtime_error naming the file.
-  GifWriter(std::filesystem::path file, PictureTiming timing);
+  GifWriter(std::filesystem::path file, PictureTiming timing, int workers = 1,
+            EncodingProgress progress = {});
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
   void finish() override;
 
-  // The colour a decoder shows for a DAC entry, as 0xRRGGBB.
-  using Rgb = std::uint32_t;
-
  private:
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  struct Encoding;
 
   void start();
-  void encode_picture(const pc::Refresh& picture);
-  std::vector<GifByteType> encode(Encoding& encoding);
+  void rank(const std::vector<Rgb>& changed);
+  void put_image(const GifImage& image);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
 
   PartialFile file_;
   PictureTiming timing_;
+  EncodingProgress progress_;
   std::unique_ptr<std::FILE, FileCloser> out_;
   PictureSpool spool_;
-  std::vector<Rgb> shown_;                // the colours shown, in the order first shown
-  std::unordered_map<Rgb, double> rank_;  // and where each goes in the global table
+  std::vector<Rgb> shown_;                   // the colours shown, in the order first shown
+  std::unordered_map<Rgb, double> rank_;     // and where each goes in the global table
+  std::shared_ptr<const pc::Refresh> last_;  // the picture written before
   GifFileType* gif_ = nullptr;
   std::vector<GifByteType> pending_;  // what giflib has produced and the file not yet received
-  int global_size_ = 0;               // entries in the global table
-  std::unordered_map<Rgb, int> global_index_;  // the global entry of each colour it holds
-  // What a decoder shows after the last image: made once while the pictures are spooled, to
-  // rank the colours, and once again while they are encoded.
-  std::vector<Rgb> canvas_;
+  std::optional<GlobalTable> global_;
   std::int64_t pictures_ = 0;
+  OrderedPool pool_;  // last: its jobs use the members above
 };
 
 }  // namespace quor::host

@@ -22,8 +22,8 @@ struct FileCloser {
 
 }  // namespace
 
-PngFolder::PngFolder(std::filesystem::path folder, std::string prefix)
-    : folder_(std::move(folder)), prefix_(std::move(prefix)) {
+PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, int workers)
+    : folder_(std::move(folder)), prefix_(std::move(prefix)), pool_(workers) {
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
@@ -32,7 +32,10 @@ PngFolder::PngFolder(std::filesystem::path folder, std::string prefix)
 void PngFolder::write(const pc::Refresh& picture, long number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
-  write_png(folder_ / name, picture);
+  pool_.add([file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture)] {
+    write_png(file, *copy);
+    return OrderedPool::Delivery{};
+  });
 }
 
 void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {

@@ -8,6 +8,7 @@
 
 #include "driver/quor.h"
 #include "host/record/gif_writer.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
 #include "host/record/progress_line.h"
@@ -34,16 +35,17 @@ long one_pass(const std::string& resource_file) {
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const PictureTiming timing = picture_timing(options.every_refresh);
+  const int workers = options.jobs.value_or(usable_processors());
   switch (recording_kind(path)) {
     case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing);
+      return std::make_unique<GifWriter>(path, timing, workers);
     case RecordingKind::video:
       return std::make_unique<VideoWriter>(
           path, *video_format(path), VideoSize{options.video_width, options.video_height}, timing);
     case RecordingKind::png_folder:
       break;
   }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame");
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", workers);
 }
 
 }  // namespace
