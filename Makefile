@@ -1,46 +1,63 @@
-# Entry points for people and CI; CMake does the building.
+# Entry points for people and CI; CMake does the building. Each target first installs the
+# Debian packages it needs (scripts/packages/), and only those.
 BUILD := build
 ASAN := build-asan
+BENCH := build-bench
 WEB := build-web
 WEB_OBJ := build-web-obj
+PREFIX := /usr/local
+PORT := 8070
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# What playing needs: the two programs and the default Quor.inf, not the tests.
+PROGRAMS := quor quor-inf default_content
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-native test-asan test-web web serve web-measure bench gif-measure clean
+.PHONY: all programs run install test test-native test-asan test-web web serve web-measure \
+	bench-programs bench gif-measure clean
 
-all: build
+all: programs
 
-deps:
-	@scripts/install-deps
-
-build: deps
+programs:
+	@scripts/install-deps run
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD)
+	@cmake --build $(BUILD) --target $(PROGRAMS)
 
-run: build
+run: programs
 	cd $(BUILD) && ./quor
+
+install: programs
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-native test-asan test-web
 
-test-native: build
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+test-native:
+	@scripts/install-deps run test
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=ON >/dev/null
+	@cmake --build $(BUILD)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
 
-test-asan: deps
-	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON >/dev/null
+test-asan:
+	@scripts/install-deps run test
+	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON -DQUOR_TESTS=ON >/dev/null
 	@cmake --build $(ASAN)
-	ctest --test-dir $(ASAN) --output-on-failure -j2
+	ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -j2
 
-# The demo in a web page: $(WEB) holds everything a static web host needs.
-web: build
+# The demo in a web page: $(WEB) holds everything a static web host needs, with the Quor.inf
+# that the native programs make from content/.
+web: programs
+	@scripts/install-deps web
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DQUOR_WEB_SITE=$(abspath $(WEB)) -DQUOR_DEFAULT_INF=$(abspath $(BUILD))/Quor.inf >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_OBJ)
 
-serve: web web/node_modules/.package-lock.json
-	node web/serve.js $(WEB)
+# Node.js's own modules are all the server needs.
+serve: web
+	node web/serve.js $(WEB) $(PORT)
 
+# The browser for the page's test and measurement comes from npm (web/package-lock.json).
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	@scripts/install-deps test
 	cd web && npm ci --no-audit --no-fund
 
 test-web: web web/node_modules/.package-lock.json
@@ -49,15 +66,18 @@ test-web: web web/node_modules/.package-lock.json
 web-measure: web web/node_modules/.package-lock.json
 	node web/measure.js $(WEB)
 
-bench: build
-	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) --target quor_bench
-	$(BUILD)/bench/quor_bench
+# The benchmarks have a build tree of their own, so that $(BUILD) never compiles them.
+bench-programs:
+	@scripts/install-deps run bench
+	@cmake -S . -B $(BENCH) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=OFF \
+	  -DQUOR_BENCH=ON >/dev/null
+	@cmake --build $(BENCH) --target $(PROGRAMS) quor_bench full_frame_gif
 
-gif-measure: build
-	@cmake -S . -B $(BUILD) -DQUOR_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) --target full_frame_gif
-	scripts/gif-measure $(BUILD)
+bench: bench-programs
+	$(BENCH)/bench/quor_bench
+
+gif-measure: bench-programs
+	scripts/gif-measure $(BENCH)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(WEB) $(WEB_OBJ)
+	rm -rf $(BUILD) $(ASAN) $(BENCH) $(WEB) $(WEB_OBJ)

@@ -18,6 +18,7 @@
 #include "frame_end.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
+#include "resources/text_index.h"
 #include "video/vga13asm.h"
 
 namespace {
@@ -60,6 +61,7 @@ void BM_Starwars(benchmark::State& state) {
   auto lines = text_lines(20);
   p1 = plane.get();
   text = lines.data();
+  index_text();
   inked_font();
   Word ypos = 62, yb = 0;  // the scroll phase: all 63 rows
   for (auto _ : state) Starwars(ypos, yb);
@@ -98,19 +100,17 @@ BENCHMARK(BM_Memcpy)->Arg(63 * 320)->Arg(320 * 8)->Arg(64000);
 
 // The whole demo on a resource file with text and message, per frame (draw and compose).
 void BM_DemoFrameWithContent(benchmark::State& state) {
-  const test::ScratchFolder folder;
   test::ResourceFile file;
   for (int g = 33; g <= 126; ++g) file.fill_glyph(g, 1);
   file.set_message("A message of some length, scrolling along a sine wave.");
   for (int n = 0; n < 30; ++n) file.add_line("The text crawls up the plane, line by line");
-  file.write(resource_file_name);
   constexpr long frames = 200;
   for (auto _ : state) {
     pc::Machine m;
     pc::install(m);
     bench::FrameEnd end(m.keyboard(), frames);
     m.attach(&end);
-    quor_main();
+    quor_main(file.bytes());
   }
   state.SetItemsProcessed(frames * state.iterations());
 }

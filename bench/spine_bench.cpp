@@ -21,7 +21,7 @@ void BM_DemoFrames(benchmark::State& state) {
     pc::install(m);
     bench::FrameEnd counter(m.keyboard(), frames);
     m.attach(&counter);
-    quor_main();
+    quor_main({});
     benchmark::DoNotOptimize(counter.refreshes);
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames * state.iterations()),

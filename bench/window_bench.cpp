@@ -126,7 +126,7 @@ void BM_WindowDemo(benchmark::State& state) {
       host::Window window({.frames = frames}, machine.keyboard(), signals);
       FrameTimes times(window);
       machine.attach(&times);
-      quor_main();
+      quor_main({});
       const double wall = std::chrono::duration<double>(times.last - times.first).count();
       const double cpu_per_second = (times.last_cpu - times.first_cpu) / wall;
       state.counters["frames/s"] = static_cast<double>(times.polls - 1) / wall;

@@ -197,20 +197,33 @@ TEST(InfCheck, BuildFromATableNamesTheLineAndColumnOfABrokenRule) {
 
 TEST(InfCheck, WarnsOfCharactersWhoseGlyphIsBlank) {
   ScratchFolder scratch;
-  write_file(scratch / "crawl.txt", "AB\u00E9\n");  // the default font has no é (code 130)
+  // A font of A and B alone: é (code 130) is blank; nul, space and no-break space are meant to be.
+  std::string font;
+  for (const char* code : {"65", "66"}) {
+    font += std::string("glyph ") + code + "\n#.......\n";
+    for (int row = 2; row <= 8; ++row) font += "........\n";
+  }
+  write_file(scratch / "font.txt", font);
+  write_file(scratch / "crawl.txt", "\u2400AB\u00A0\u00E9\n");
   ASSERT_EQ(run_inf({"build", "--text", (scratch / "crawl.txt").string(), "--message",
-                     "hi \u00E9\u00E9", "--font", content_file("font.txt"), "--plane",
+                     "hi \u00E9\u00E9", "--font", (scratch / "font.txt").string(), "--plane",
                      content_file("plane.conf"), "-o", (scratch / "a.inf").string()},
                     scratch)
                 .exit_code,
             0);
   const ToolRun run = run_inf({"check", (scratch / "a.inf").string()}, scratch);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.out.find("warning: character \u00E9 (code 130) in text line 1, cell 21"),
+  EXPECT_NE(run.out.find("warning: character \u00E9 (code 130) in text line 1, cell 22"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(run.out.find("in the message"), std::string::npos)
+  EXPECT_NE(run.out.find("warning: character h (code 104) in the message, character 1"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("(code 130) in the message"), std::string::npos)
       << "one warning per character: " << run.out;
+  for (const char* blank : {"(code 0)", "(code 32)", "(code 255)"}) {
+    EXPECT_EQ(run.out.find(blank), std::string::npos) << blank << ": " << run.out;
+  }
 }
 
 }  // namespace

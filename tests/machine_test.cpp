@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "machine/port_io.h"
@@ -196,6 +198,89 @@ TEST_F(MachineTest, StartAddressIsLatchedAtRetraceStartAndShownAtItsEnd) {
   ASSERT_EQ(capture.starts.size(), 2u);
   EXPECT_EQ(capture.starts[0], 0x1100);
   EXPECT_EQ(capture.starts[1], 0x2200);
+}
+
+// Takes only the refreshes whose numbers it lists; the others must not reach it.
+class Choosy : public FrontEnd {
+ public:
+  explicit Choosy(std::vector<std::uint64_t> wanted) : wanted_(std::move(wanted)) {}
+  void mode_set(VideoMode) override {}
+  bool wants_refresh() override {
+    ++asked;
+    return next_ < wanted_.size() && wanted_[next_] == asked;
+  }
+  void refresh(const Refresh& r) override {
+    ++next_;
+    numbers.push_back(r.number);
+    first_pixels.push_back(r.pixels[0]);
+  }
+  std::uint64_t asked = 0;
+  std::vector<std::uint64_t> numbers;
+  std::vector<Byte> first_pixels;
+
+ private:
+  std::vector<std::uint64_t> wanted_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(MachineTest, DeclinedRefreshesAreCountedButNotHandedOver) {
+  Choosy front_end({2, 5});
+  m.attach(&front_end);
+  set_mode(0x13);
+  for (Byte n = 1; n <= 6; ++n) {
+    vram::write8(0, n);  // pixel (0, 0) shows the refresh's own number
+    while (!(inp(0x3DA) & 0x08)) {
+    }
+    while (inp(0x3DA) & 0x08) {
+    }
+  }
+  EXPECT_EQ(front_end.asked, 6u);
+  EXPECT_EQ(m.refreshes(), 6u);
+  EXPECT_EQ(front_end.numbers, (std::vector<std::uint64_t>{2, 5}));
+  EXPECT_EQ(front_end.first_pixels, (std::vector<Byte>{2, 5}));
+}
+
+// The adapter keeps the Map Mask decoded for its writes; however the sequencer is loaded, a
+// write reaches exactly the planes its registers enable.
+TEST_F(MachineTest, WritesFollowTheMapMaskHoweverItIsLoaded) {
+  enum class Load { word_port, byte_ports, word_port_then_other_index, undecoded_index };
+  set_mode(0x13);
+  unchain();
+  for (const Load load : {Load::word_port, Load::byte_ports, Load::word_port_then_other_index,
+                          Load::undecoded_index}) {
+    for (Byte mask = 0; mask < 16; ++mask) {
+      for (int p = 0; p < 4; ++p) m.vga().plane(p)[500] = 0xEE;
+      switch (load) {
+        case Load::word_port:
+          map_mask(mask);
+          break;
+        case Load::byte_ports:
+          outp(0x3C4, 0x02);
+          outp(0x3C5, static_cast<Byte>(0xF0 | mask));  // the high bits decode no plane
+          break;
+        case Load::word_port_then_other_index:
+          map_mask(mask);
+          outpw(0x3C4, 0x0300);  // reset register: the mask stays
+          break;
+        case Load::undecoded_index:
+          map_mask(mask);
+          outpw(0x3C4, 0x0F07);  // no such register: nothing changes
+          break;
+      }
+      vram::write8(500, 0x21);
+      for (int p = 0; p < 4; ++p) {
+        ASSERT_EQ(m.vga().plane(p)[500], (mask >> p) & 1 ? 0x21 : 0xEE)
+            << "mask " << int{mask} << " plane " << p << " load " << static_cast<int>(load);
+      }
+    }
+  }
+  // Chain 4 back on through the memory-mode register: offset 501 is plane 1 again.
+  map_mask(0x0F);
+  outp(0x3C4, 0x04);
+  outp(0x3C5, static_cast<Byte>(inp(0x3C5) | 0x08));
+  vram::write8(501, 0x33);
+  EXPECT_EQ(m.vga().plane(1)[500], 0x33);
+  EXPECT_EQ(m.vga().plane(0)[500], 0x21);
 }
 
 TEST_F(MachineTest, ModeSetsClearAndReportToTheFrontEnd) {

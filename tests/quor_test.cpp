@@ -45,7 +45,7 @@ TEST(HauptTest, EveryFrameShowsThePageItDrew) {
   pc::install(m);
   Watch watch(m, 6);
   m.attach(&watch);
-  EXPECT_EQ(quor_main(), 0);
+  EXPECT_EQ(quor_main({}), 0);
   EXPECT_EQ(watch.polls, 6);
   // Before the loop page 200 is put on display.
   long first_after_setup = 0;
@@ -66,7 +66,7 @@ TEST(HauptTest, KeystrokeWaitingAtStartGivesOneFrameAndStaysInTheBuffer) {
   m.keyboard().push(0x011B);
   Watch watch(m, 0);
   m.attach(&watch);
-  EXPECT_EQ(quor_main(), 0);
+  EXPECT_EQ(quor_main({}), 0);
   EXPECT_EQ(watch.polls, 1);
   ASSERT_FALSE(watch.shown.empty());
   EXPECT_EQ(watch.shown.back().frames_done, 1);
@@ -103,7 +103,7 @@ TEST(HauptTest, ClearsVideoMemoryAtStartAndTheNewBackPageAfterTheSwap) {
   machine->keyboard().push(0x1C0D);
   pc::BusTrace bus;
   machine->trace_bus(&bus);
-  quor_main();
+  quor_main({});
   machine->trace_bus(nullptr);
 
   std::vector<std::size_t> starts;
@@ -148,7 +148,7 @@ TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
   random_state = 0;
   RingWatch watch(m, 3);
   m.attach(&watch);
-  EXPECT_EQ(quor_main(), 0);
+  EXPECT_EQ(quor_main({}), 0);
   // 210 draws place the stars; in the first frame star 69 respawns, none in the next two.
   std::uint32_t state = 0;
   for (int k = 0; k < 213; ++k) state = state * 134775813u + 1u;

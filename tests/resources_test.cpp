@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -36,10 +42,7 @@ class Loader : public ::testing::Test {
     p1 = nullptr;
     while (text != nullptr) delete std::exchange(text, text->next);
   }
-  void load(const ResourceFile& file) {
-    file.write(resource_file_name);
-    loadvar(record_message);
-  }
+  void load(const ResourceFile& file) { loadvar(file.bytes(), record_message); }
   static std::vector<Ptext> lines() {
     std::vector<Ptext> nodes;
     for (Ptext p = text; p != nullptr; p = p->next) nodes.push_back(p);
@@ -123,8 +126,8 @@ TEST_F(Loader, FixedPartLandsInPlaneFontAndMessage) {
   EXPECT_EQ(std::memcmp(&received_message, file.bytes().data() + message_offset, 256), 0);
 }
 
-TEST_F(Loader, MissingFileLeavesEverythingZeroAndOneBlankLine) {
-  loadvar(record_message);
+TEST_F(Loader, EmptyFileLeavesEverythingZeroAndOneBlankLine) {
+  loadvar({}, record_message);
   ASSERT_NE(p1, nullptr);
   const auto* plane = reinterpret_cast<const Byte*>(p1);
   EXPECT_TRUE(std::all_of(plane, plane + sizeof(TEbene), [](Byte b) { return b == 0; }));
@@ -149,12 +152,10 @@ TEST_F(Loader, ReadReachingTheEndZeroesAPartlyReadGlyph) {
 }
 
 TEST(BufStream, ReadsAcrossBufferRefills) {
-  ScratchFolder folder;
   std::vector<Byte> data(5000);
   std::iota(data.begin(), data.end(), Byte{0});
-  std::ofstream("data", std::ios::binary).write(reinterpret_cast<char*>(data.data()), 5000);
   TBufStream s;
-  s.Init("data", 2048);
+  s.Init(data, 2048);
   std::vector<Byte> got(5000);
   s.Read(got.data(), 3);
   s.Read(got.data() + 3, 4000);  // spans two refills
@@ -165,10 +166,9 @@ TEST(BufStream, ReadsAcrossBufferRefills) {
 }
 
 TEST(BufStream, FailedReadZeroesItsWholeDestinationAndTheFailureSticks) {
-  ScratchFolder folder;
-  std::ofstream("data", std::ios::binary).write("abcdefghij", 10);
+  const std::string data = "abcdefghij";
   TBufStream s;
-  s.Init("data", 2048);
+  s.Init(std::span(reinterpret_cast<const Byte*>(data.data()), data.size()), 2048);
   char head[4] = {};
   s.Read(head, 4);
   ASSERT_EQ(s.Status, stOk);
@@ -186,36 +186,15 @@ TEST(BufStream, FailedReadZeroesItsWholeDestinationAndTheFailureSticks) {
   s.Done();
 }
 
-TEST(BufStream, MissingFileFailsAtInitAndReadsZeros) {
-  ScratchFolder folder;
+TEST(BufStream, EmptyFileReadsZeros) {
   TBufStream s;
-  s.Init("absent", 2048);
-  EXPECT_NE(s.Status, stOk);
+  s.Init({}, 2048);
+  EXPECT_EQ(s.Status, stOk);
   Byte b = 7;
   s.Read(&b, 1);
+  EXPECT_NE(s.Status, stOk);
   EXPECT_EQ(b, 0);
   s.Done();
-}
-
-TEST(BufStream, OpensForReadingOnly) {
-  // A running program may not be opened for writing, by anyone.
-  TBufStream s;
-  s.Init("/proc/self/exe", 2048);
-  EXPECT_EQ(s.Status, stOk);
-  Byte magic[4];
-  s.Read(magic, 4);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(magic), 4),
-            "\x7f"
-            "ELF");
-  s.Done();
-}
-
-TEST_F(Loader, ReadOnlyFileLoads) {
-  const ResourceFile file = file_with_lines(2);
-  file.write(resource_file_name);
-  ::chmod(resource_file_name, 0444);
-  loadvar(record_message);
-  expect_lines_as_in(file, lines());
 }
 
 struct FaultCase {
@@ -262,13 +241,11 @@ const FaultCase fault_cases[] = {
 };
 
 TEST(ResourceFileFault, NamesWhatIsWrong) {
-  ScratchFolder folder;
   for (const FaultCase& c : fault_cases) {
     SCOPED_TRACE(c.name);
     ResourceFile file;
     c.make(file);
-    file.write("case.inf");
-    const auto fault = resource_file_fault("case.inf");
+    const auto fault = resource_fault(file.bytes());
     if (c.message == nullptr) {
       EXPECT_EQ(fault, std::nullopt);
     } else {
@@ -277,12 +254,49 @@ TEST(ResourceFileFault, NamesWhatIsWrong) {
   }
 }
 
-TEST(ResourceFileFault, MissingAndUnreadable) {
+TEST(ResourceFileFault, ReadsTheFileItChecks) {
   ScratchFolder folder;
-  EXPECT_EQ(resource_file_fault("absent.inf"), std::optional<std::string>("no such file"));
+  ResourceFile file = file_with_lines(3);
+  file.write("case.inf");
+  std::vector<Byte> bytes;
+  EXPECT_EQ(read_resource_file("case.inf", bytes), std::nullopt);
+  EXPECT_EQ(bytes, file.bytes());
+  // At the longest a file can be, and a byte past it.
+  file.append_bytes(41 * (max_text_lines - 3) + 40, 32);
+  file.write("case.inf");
+  EXPECT_EQ(read_resource_file("case.inf", bytes), std::nullopt);
+  EXPECT_EQ(std::ssize(bytes), max_resource_bytes);
+  file.append_bytes(1, 32);
+  file.write("case.inf");
+  EXPECT_EQ(
+      read_resource_file("case.inf", bytes),
+      std::optional<std::string>("holds more than 8184 text lines, more than the crawl can show"));
+}
+
+TEST(ResourceFileFault, RefusesAllButRegularFiles) {
+  ScratchFolder folder;
+  file_with_lines(1).write("sound.inf");
+  std::filesystem::create_symlink("sound.inf", "link.inf");
   std::filesystem::create_directory("folder.inf");
-  EXPECT_EQ(resource_file_fault("folder.inf"),
-            std::optional<std::string>("cannot be read: Is a directory"));
+  std::filesystem::create_symlink("folder.inf", "folder-link.inf");
+  ASSERT_EQ(::mkfifo("fifo.inf", 0600), 0);
+  const struct {
+    const char* path;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {"link.inf", std::nullopt},
+      {"absent.inf", "no such file"},
+      {"folder.inf", "is a folder, not a file"},
+      {"folder-link.inf", "is a folder, not a file"},
+      // Opening a FIFO for reading would wait for a writer for ever.
+      {"fifo.inf", "is a FIFO, not a regular file"},
+      {"/dev/zero", "is a device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<Byte> bytes;
+    EXPECT_EQ(read_resource_file(c.path, bytes), c.fault);
+  }
 }
 
 std::string read_all(const std::filesystem::path& path) {
@@ -294,7 +308,8 @@ TEST(Host, RefusesAnUnplayableFileBeforeAnyPicture) {
   ScratchFolder folder;
   const RunResult missing = run_quor(folder.path(), "--record out");
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "Quor.inf: no such file\n");
+  EXPECT_EQ(missing.err, "Quor.inf: no such file in " + folder.path().string() +
+                             " (make run builds the default demo; quor FILE plays another)\n");
   EXPECT_FALSE(std::filesystem::exists("out"));
   for (const FaultCase& c : fault_cases) {
     if (c.message == nullptr) continue;
@@ -320,6 +335,99 @@ TEST(Host, PlaysAReadOnlyFile) {
   EXPECT_EQ(played.err, "");
   EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
   EXPECT_EQ(read_all(resource_file_name).size(), file.bytes().size());
+}
+
+TEST(Host, PlaysTheFileItIsGivenAndNamesIt) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("demos");
+  ResourceFile file;
+  file.add_line("a");
+  file.write("demos/my.inf");
+  const RunResult played = run_quor(folder.path(), "demos/my.inf --record out --frames 2");
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_TRUE(std::filesystem::exists("out/frame-00002.png"));
+
+  const RunResult missing = run_quor(folder.path(), "demos/absent.inf --record out2");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "demos/absent.inf: no such file in " + (folder.path() / "demos").string() +
+                             " (make run builds the default demo; quor FILE plays another)\n");
+  file.truncate(100);
+  file.write("demos/short.inf");
+  const RunResult refused = run_quor(folder.path(), "demos/short.inf --record out2");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "demos/short.inf: is 100 bytes long; plane table, font and message need 80842\n");
+  EXPECT_FALSE(std::filesystem::exists("out2"));
+  // Bytes of the name that would steer the terminal are shown escaped.
+  const RunResult odd =
+      run_quor(folder.path(), "\"$(printf 'a\\033[2Jb\\r\\377.inf')\" --record out2");
+  EXPECT_EQ(odd.exit_code, 1);
+  EXPECT_EQ(odd.err.substr(0, 36), "a\\x1b[2Jb\\r\uFFFD.inf: no such file in ");
+}
+
+// A FIFO is refused at once. Read twice, as check and loader once did, it could give a sound
+// file to the check and a plane far outside the crawl's line buffer to the loader.
+TEST(Host, RefusesAFifoWrittenTwiceWithoutWaitingOrWriting) {
+  ScratchFolder folder;
+  ASSERT_EQ(::mkfifo(resource_file_name, 0600), 0);
+  ResourceFile sound;
+  sound.add_line("a");
+  ResourceFile wild = sound;
+  for (int j = 0; j <= 319; ++j) wild.set_x(0, j, 60000);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (const ResourceFile* file : {&sound, &wild}) {
+      int fd = -1;
+      while (fd < 0 && !done) fd = ::open(resource_file_name, O_WRONLY | O_NONBLOCK);
+      if (fd < 0) return;
+      ::fcntl(fd, F_SETFL, 0);
+      [[maybe_unused]] const auto n = ::write(fd, file->bytes().data(), file->bytes().size());
+      ::close(fd);
+    }
+  });
+  const RunResult refused = run_quor(folder.path(), "--record out", "timeout 20");
+  done = true;
+  writer.join();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "Quor.inf: is a FIFO, not a regular file\n");
+  EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+TEST(Host, UsageErrorsAreOneLine) {
+  ScratchFolder folder;
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"a.inf b.inf",
+       "quor: The following argument was not expected: b.inf. Run with --help for "
+       "more information.\n"},
+      // 2^32 + 2 once wrapped to 2.
+      {"--record a.mkv --video-size 4294967298x2",
+       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "as 1280x960. Run with --help for more information.\n"},
+      {"--record a.mkv --video-size 2x4294967298",
+       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "as 1280x960. Run with --help for more information.\n"},
+      {"--frames 9223372036854775808", nullptr},
+      {"--from 4294967297 --record out", nullptr},
+      {"--scale 4294967299", nullptr},
+      {"--scale 3.5", nullptr},
+      {"--fullscreen \"$(printf 'a\\033[2J')\" b",
+       "quor: The following argument was not expected: b. Run with "
+       "--help for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult run = run_quor(folder.path(), c.args);
+    EXPECT_EQ(run.exit_code, 2);
+    if (c.err != nullptr) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "effects/starwars.h"
 #include "planar_screen.h"
 #include "resources/loadvar.h"
+#include "resources/text_index.h"
 
 namespace quor {
 namespace {
@@ -64,6 +65,7 @@ class Crawl : public ::testing::Test {
       if (n > 0) nodes[n - 1].next = &node;
     }
     text = &nodes.front();
+    index_text();
   }
   // Frames 1..k from the start.
   void run_to(long k) {

@@ -37,8 +37,8 @@ void Haupt() {
   sinus.done();
 }
 
-int quor_main() {
-  loadvar([](const String255& message) { sinus.init(message); });
+int quor_main(std::span<const Byte> resource_file) {
+  loadvar(resource_file, [](const String255& message) { sinus.init(message); });
   Haupt();
   return 0;
 }

@@ -56,7 +56,7 @@ void Tsinus::Zeigen(Byte farbe) {
   Tvertline cc;
   while (x <= xend) {
     cc = font[message[s4]][s2];
-    // The product is exact in double precision, as in the original's extended arithmetic.
+    // A byte times a single is exact in double precision, so the truncation sees the true height.
     const double wave = static_cast<double>(yf) * trig[(xfak * x + tp1) & 511];
     const Word y = static_cast<Word>(ypos + static_cast<Integer>(wave));
     colpa[farbe](cc, xbegin, y);

@@ -3,6 +3,7 @@
 #include "core/page.h"
 #include "resources/loadvar.h"
 #include "resources/resource_check.h"
+#include "resources/text_index.h"
 #include "video/quorsm.h"
 #include "video/vga13asm.h"
 
@@ -22,8 +23,7 @@ THorLine hl{};
 }  // namespace
 
 void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word yb, Byte col) {
-  const Txposa z = p1->zeile[l].xposa;
-  Ptext p = text;
+  const Txposa& z = p1->zeile[l].xposa;
   xbegin = z[0];
   size = static_cast<Word>(z[319] - xbegin + 1);
   clearhl_a(hl);
@@ -31,7 +31,8 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
   const Word ll = static_cast<Word>(ypos - l + yb);
   const Word l1 = static_cast<Word>(ll / 8 + 1);
   const Word l2 = static_cast<Word>(ll % 8 + 1);
-  while (p->nr != l1 && p->next != nullptr) p = p->next;
+  // Where a walk from text stops: line l1, or the last line.
+  const Ptext p = text_line(l1);
   // All 40 cells, whatever the length byte says.
   for (int k = 1; k <= 40; ++k) {
     const Byte c = p->zeile[k];

@@ -1,23 +1,44 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "host/record/recording_kind.h"
+#include "resources/printable_text.h"
 
 namespace quor::host {
 
 namespace {
 
-// WxH with even sides (what yuv420p needs) from 2x2 up to 7680x4320.
+struct VideoSize {
+  int width = 0;
+  int height = 0;
+};
+
+// WxH with even sides (what yuv420p needs) from 2x2 up to 7680x4320; nothing otherwise, also
+// for sides too large for any integer.
+std::optional<VideoSize> parse_video_size(std::string_view text) {
+  VideoSize size;
+  const char* end = text.data() + text.size();
+  const auto [x, width_error] = std::from_chars(text.data(), end, size.width);
+  if (width_error != std::errc() || x == end || *x != 'x') return std::nullopt;
+  const auto [rest, height_error] = std::from_chars(x + 1, end, size.height);
+  if (height_error != std::errc() || rest != end) return std::nullopt;
+  if (size.width < 2 || size.height < 2 || size.width > 7680 || size.height > 4320 ||
+      size.width % 2 != 0 || size.height % 2 != 0) {
+    return std::nullopt;
+  }
+  return size;
+}
+
 CLI::Validator video_size_check() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
-        int w = 0, h = 0;
-        char rest = 0;
-        if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 2 || h < 2 ||
-            w > 7680 || h > 4320 || w % 2 != 0 || h % 2 != 0) {
+        if (!parse_video_size(value)) {
           return "expected WxH with even W from 2 to 7680 and even H from 2 to 4320, as 1280x960";
         }
         return {};
@@ -25,12 +46,23 @@ CLI::Validator video_size_check() {
       "WxH");
 }
 
+// CLI11's message and its hint to --help, in one line.
+[[noreturn]] void usage_error(const CLI::ParseError& e) {
+  std::fprintf(stderr, "quor: %s. Run with --help for more information.\n",
+               printable(e.what()).c_str());
+  std::exit(2);
+}
+
 }  // namespace
 
 Options parse_command_line(int argc, char** argv) {
   Options o;
-  CLI::App app{"Quor: a VGA demo. Plays Quor.inf from the current folder until a key is pressed.",
-               "quor"};
+  CLI::App app{
+      "Quor: a VGA demo. Plays FILE (Quor.inf in the current folder unless given) until "
+      "a key is pressed.",
+      "quor"};
+  app.add_option("FILE", o.resource_file,
+                 "The resource file to play (default: Quor.inf in the current folder)");
   app.set_version_flag("--version", std::string("quor ") + QUOR_VERSION);
   auto* record = app.add_option("--record", o.record,
                                 "Write pictures instead of opening a window: PATH.gif is an "
@@ -78,11 +110,11 @@ Options parse_command_line(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     std::exit(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    std::exit(2);
+    usage_error(e);
   }
-  if (!video_size.empty()) {
-    std::sscanf(video_size.c_str(), "%dx%d", &o.video_width, &o.video_height);
+  if (const auto size = parse_video_size(video_size)) {
+    o.video_width = size->width;
+    o.video_height = size->height;
   }
   return o;
 }

@@ -7,9 +7,10 @@
 namespace quor::host {
 
 struct Options {
-  std::optional<std::string> record;  // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
-  std::optional<long> frames;         // end after this demo frame
-  long from = 1;                      // with record: the first frame written
+  std::string resource_file = "Quor.inf";  // the demo to play, in the current folder by default
+  std::optional<std::string> record;       // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
+  std::optional<long> frames;              // end after this demo frame
+  long from = 1;                           // with record: the first frame written
   bool every_refresh = false;
   int video_width = 1280;  // a video's size: the 320x200 pictures enlarged to 4:3
   int video_height = 960;
@@ -19,7 +20,8 @@ struct Options {
   bool fullscreen = false;
 };
 
-// Parses argv. Exits with 0 after --help or --version and with 2 on a usage error.
+// Parses argv. Exits with 0 after --help or --version and with 2 on a usage error, which it
+// reports in one line.
 Options parse_command_line(int argc, char** argv);
 
 }  // namespace quor::host

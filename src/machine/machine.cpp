@@ -19,17 +19,6 @@ void Machine::append_to_trace(BusAccess::Kind kind, int width, Word address, Wor
   trace_->push_back({kind, width, address, value});
 }
 
-void Machine::port_out(Word port, Byte value) {
-  record(BusAccess::Kind::port_out, 8, port, value);
-  vga_.port_write(port, value);
-}
-
-void Machine::port_out16(Word port, Word value) {
-  record(BusAccess::Kind::port_out, 16, port, value);
-  vga_.port_write(port, static_cast<Byte>(value));
-  vga_.port_write(static_cast<Word>(port + 1), static_cast<Byte>(value >> 8));
-}
-
 Byte Machine::port_in(Word port) {
   Byte value;
   if (port == port::input_status_1) {
@@ -49,9 +38,11 @@ void Machine::retrace_started() {
 
 void Machine::retrace_ended() {
   if (mode_ != VideoMode::graphics320x200) return;
+  ++refresh_count_;
+  if (!front_end_ || !front_end_->wants_refresh()) return;
   vga_.compose(picture_);
-  picture_.number = ++refresh_count_;
-  if (front_end_) front_end_->refresh(picture_);
+  picture_.number = refresh_count_;
+  front_end_->refresh(picture_);
 }
 
 void Machine::interrupt(Byte vector, Registers& regs) {

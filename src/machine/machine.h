@@ -25,11 +25,19 @@ class Machine final : private RasterEvents {
   // Records every bus access into `trace` from now on; null stops recording.
   void trace_bus(BusTrace* trace) { trace_ = trace; }
 
-  void port_out(Word port, Byte value);
+  // Inline, with the adapter's, so that an untraced access in a drawing loop is a few
+  // instructions; a traced one is recorded first, in the order the processor makes them.
+  void port_out(Word port, Byte value) {
+    record(BusAccess::Kind::port_out, 8, port, value);
+    vga_.port_write(port, value);
+  }
   // Low byte to port, high byte to port + 1, as one bus access.
-  void port_out16(Word port, Word value);
+  void port_out16(Word port, Word value) {
+    record(BusAccess::Kind::port_out, 16, port, value);
+    vga_.port_write(port, static_cast<Byte>(value));
+    vga_.port_write(static_cast<Word>(port + 1), static_cast<Byte>(value >> 8));
+  }
   Byte port_in(Word port);
-  // Inline, with the adapter's, so that a drawing loop costs one call per access.
   Byte memory_read8(Word offset) {
     const Byte value = vga_.cpu_read(offset);
     record(BusAccess::Kind::memory_read, 8, offset, value);

@@ -1,13 +1,21 @@
 #pragma once
-// Port I/O of the software PC, as the demo's assembler routines use it.
+// Port I/O of the software PC, as the demo's assembler routines use it. Inline: the drawing
+// routines make one port access for nearly every memory write.
 
 #include "core/types.h"
+#include "machine/machine.h"
 
 namespace quor::pc {
 
-void outp(Word port, Byte value);
+inline void outp(Word port, Byte value) {
+  installed().port_out(port, value);
+}
 // Low byte to port, high byte to port + 1.
-void outpw(Word port, Word value);
-Byte inp(Word port);
+inline void outpw(Word port, Word value) {
+  installed().port_out16(port, value);
+}
+inline Byte inp(Word port) {
+  return installed().port_in(port);
+}
 
 }  // namespace quor::pc

@@ -38,6 +38,9 @@ class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
   virtual void mode_set(VideoMode mode) = 0;
+  // Asked at the end of each retrace: a refresh the front end will not take is counted but
+  // never composed.
+  virtual bool wants_refresh() { return true; }
   virtual void refresh(const Refresh& picture) = 0;
   // Called at every keyboard-status poll, before the buffer is inspected.
   virtual void keyboard_poll() {}

@@ -23,7 +23,7 @@ Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
 void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
   const auto low = static_cast<Byte>(value);
   const auto high = static_cast<Byte>(value >> 8);
-  const bool all_planes = (sequencer(reg::seq_map_mask) & 0x0F) == 0x0F;
+  const bool all_planes = write_lanes_ == 0xFFFFFFFFu;
   if (chain4() || !all_planes || low != high) {
     for (; count > 0; --count, offset = static_cast<Word>(offset + 2)) cpu_write16(offset, value);
     return;
@@ -39,7 +39,7 @@ void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
   }
 }
 
-void VgaAdapter::port_write(Word port, Byte value) {
+void VgaAdapter::write_other_port(Word port, Byte value) {
   switch (port) {
     case port::attribute:
       if (attribute_data_next_) {
@@ -49,12 +49,6 @@ void VgaAdapter::port_write(Word port, Byte value) {
         palette_address_source_ = (value & 0x20) != 0;
       }
       attribute_data_next_ = !attribute_data_next_;
-      break;
-    case port::sequencer_index:
-      seq_index_ = value;
-      break;
-    case port::sequencer_data:
-      write_indexed(seq_, seq_index_, value);
       break;
     case port::bank:
       bank_ = value;
@@ -103,6 +97,7 @@ Byte VgaAdapter::port_read(Word port) const {
 
 void VgaAdapter::load_mode13h_registers() {
   seq_ = {0x03, 0x01, 0x0F, 0x00, 0x0E};
+  sequencer_changed();
   crtc_ = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
            0x00, 0x00, 0x00, 0x9C, 0x0E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
   gc_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF};
@@ -116,6 +111,7 @@ void VgaAdapter::load_mode13h_registers() {
 
 void VgaAdapter::load_text_mode_registers() {
   seq_ = {0x03, 0x00, 0x03, 0x00, 0x02};
+  sequencer_changed();
   crtc_ = {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
            0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
   gc_ = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF};

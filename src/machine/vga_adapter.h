@@ -3,6 +3,8 @@
 // graphics controller, attribute controller with its flip-flop, the DAC and the bank port.
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "machine/refresh.h"
@@ -69,7 +71,8 @@ class VgaAdapter {
   void cpu_write16(Word offset, Word value);
   void cpu_fill16(Word offset, Word value, Word count);
 
-  // Port access, except Input Status 1, whose retrace bit belongs to the raster clock.
+  // Port access, except Input Status 1, whose retrace bit belongs to the raster clock. The
+  // sequencer's two ports are inline: the Map Mask is loaded before nearly every planar write.
   void port_write(Word port, Byte value);
   Byte port_read(Word port) const;
   // A read of Input Status 1 puts the attribute controller back into its index state.
@@ -100,7 +103,10 @@ class VgaAdapter {
   const Dac& dac() const { return dac_; }
 
  private:
-  bool chain4() const { return (sequencer(reg::seq_memory_mode) & 0x08) != 0; }
+  bool chain4() const { return chain4_; }
+  void write_other_port(Word port, Byte value);
+  // Keeps the sequencer's decoded state in step with its registers.
+  void sequencer_changed();
 
   // The four planes interleaved, as the latches see them: the four bytes of an address side by
   // side, so that a write to all planes, a clear and a scanout row are contiguous.
@@ -108,6 +114,10 @@ class VgaAdapter {
   Byte* group(Word offset) { return &memory_[4u * offset]; }
   const Byte* group(Word offset) const { return &memory_[4u * offset]; }
   std::array<Byte, 5> seq_{};
+  // Decoded from the sequencer: Chain 4, and the Map Mask as the bytes of a group that a
+  // write reaches (0xFF in the byte of each enabled plane).
+  bool chain4_ = false;
+  std::uint32_t write_lanes_ = 0;
   std::array<Byte, 0x19> crtc_{};
   std::array<Byte, 9> gc_{};
   std::array<Byte, 0x15> attr_{};
@@ -125,20 +135,47 @@ inline Byte VgaAdapter::cpu_read(Word offset) const {
 }
 
 inline void VgaAdapter::cpu_write(Word offset, Byte value) {
-  const Byte mask = sequencer(reg::seq_map_mask) & 0x0F;
-  if (chain4()) {
+  if (chain4()) [[unlikely]] {
     const int p = offset & 3;
-    if (mask & (1 << p)) group(offset & 0xFFFC)[p] = value;
+    if (sequencer(reg::seq_map_mask) & (1 << p)) group(offset & 0xFFFC)[p] = value;
     return;
   }
+  // Under an empty Map Mask a write reaches no plane.
+  if (write_lanes_ == 0) return;
+  // Every enabled plane in one store: the group's four bytes, the enabled ones replaced.
   Byte* g = group(offset);
-  if (mask == 0x0F) {
-    std::memset(g, value, 4);
-    return;
+  std::uint32_t bytes;
+  std::memcpy(&bytes, g, 4);
+  bytes = (bytes & ~write_lanes_) | (value * 0x01010101u & write_lanes_);
+  std::memcpy(g, &bytes, 4);
+}
+
+inline void VgaAdapter::port_write(Word port, Byte value) {
+  if (port == port::sequencer_index) {
+    seq_index_ = value;
+  } else if (port == port::sequencer_data) {
+    // Indices the sequencer does not decode are ignored, as unused registers are.
+    if (seq_index_ >= seq_.size()) return;
+    seq_[seq_index_] = value;
+    sequencer_changed();
+  } else {
+    write_other_port(port, value);
   }
-  for (int p = 0; p < 4; ++p) {
-    if (mask & (1 << p)) g[p] = value;
-  }
+}
+
+inline void VgaAdapter::sequencer_changed() {
+  static_assert(std::endian::native == std::endian::little, "plane p is byte p of a group");
+  static constexpr auto lanes_of_mask = [] {
+    std::array<std::uint32_t, 16> lanes{};
+    for (unsigned mask = 0; mask < 16; ++mask) {
+      for (int p = 0; p < 4; ++p) {
+        if (mask & (1u << p)) lanes[mask] |= 0xFFu << (8 * p);
+      }
+    }
+    return lanes;
+  }();
+  write_lanes_ = lanes_of_mask[seq_[reg::seq_map_mask] & 0x0F];
+  chain4_ = (seq_[reg::seq_memory_mode] & 0x08) != 0;
 }
 
 inline Word VgaAdapter::cpu_read16(Word offset) const {

@@ -5,25 +5,23 @@
 
 namespace quor {
 
-void TBufStream::Init(const char* file_name, Word buffer_size) {
+void TBufStream::Init(std::span<const Byte> file, Word buffer_size) {
   Done();
   Status = stOk;
-  file_ = std::fopen(file_name, "rb");
-  if (file_ == nullptr) {
-    Status = stInitError;
-    return;
-  }
-  // The stream's own buffer is the only one, as the loader expects.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  file_ = file;
+  file_pos_ = 0;
   buffer_.assign(buffer_size, 0);
   pos_ = 0;
   limit_ = 0;
 }
 
+// A buffer's worth at a time, as a read of the file would deliver it.
 void TBufStream::refill() {
   pos_ = 0;
-  limit_ = buffer_.empty() ? 0 : std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (limit_ == 0) Status = stReadError;  // end of file or a read error: both end the read
+  limit_ = std::min(buffer_.size(), file_.size() - file_pos_);
+  std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(file_pos_), limit_, buffer_.begin());
+  file_pos_ += limit_;
+  if (limit_ == 0) Status = stReadError;  // the end of the file ends the read
 }
 
 void TBufStream::Read(void* dest, Word count) {
@@ -41,8 +39,8 @@ void TBufStream::Read(void* dest, Word count) {
 }
 
 void TBufStream::Done() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  file_ = {};
+  file_pos_ = 0;
   buffer_.clear();
   buffer_.shrink_to_fit();
 }

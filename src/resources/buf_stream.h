@@ -1,7 +1,7 @@
 #pragma once
 // The buffered byte stream the loader reads the resource file through.
 
-#include <cstdio>
+#include <span>
 #include <vector>
 
 #include "core/types.h"
@@ -9,7 +9,6 @@
 namespace quor {
 
 constexpr Integer stOk = 0;
-constexpr Integer stInitError = -2;
 constexpr Integer stReadError = -3;
 
 class TBufStream {
@@ -17,11 +16,11 @@ class TBufStream {
   // 0 while no operation has failed; the first failure sticks.
   Integer Status = stOk;
 
-  // Opens an existing file for reading only; a failure only sets Status.
-  void Init(const char* file_name, Word buffer_size);
+  // Reads from the file's bytes, read once by the host; they must outlive the stream.
+  void Init(std::span<const Byte> file, Word buffer_size);
   // The next count bytes; on any failure or short read all count bytes of dest become 0.
   void Read(void* dest, Word count);
-  // Closes the file and releases the buffer.
+  // Releases the buffer.
   void Done();
 
   TBufStream() = default;
@@ -32,7 +31,8 @@ class TBufStream {
  private:
   void refill();
 
-  std::FILE* file_ = nullptr;
+  std::span<const Byte> file_;
+  std::size_t file_pos_ = 0;  // next byte of the file to take into the buffer
   std::vector<Byte> buffer_;
   std::size_t pos_ = 0;    // next byte of the buffer to deliver
   std::size_t limit_ = 0;  // bytes of the buffer that hold file data

@@ -1,6 +1,7 @@
 #include "resources/loadvar.h"
 
 #include "resources/buf_stream.h"
+#include "resources/text_index.h"
 
 namespace quor {
 
@@ -8,14 +9,14 @@ PEbene p1 = nullptr;
 Tfont font;
 Ptext text = nullptr;
 
-void loadvar(MessageInit init) {
+void loadvar(std::span<const Byte> file, MessageInit init) {
   TBufStream s;
   String255 st;
   Ptext p;
   Ptext oldp = nullptr;
 
   p1 = new TEbene;
-  s.Init(resource_file_name, 2048);
+  s.Init(file, 2048);
   s.Read(p1, sizeof(TEbene));
   for (int g = 0; g <= 255; ++g) s.Read(&font[g], sizeof(Tchar));
   s.Read(&st, sizeof st);
@@ -41,6 +42,7 @@ void loadvar(MessageInit init) {
     oldp->next = nullptr;
   }
   s.Done();
+  index_text();
 }
 
 }  // namespace quor

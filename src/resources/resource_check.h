@@ -2,7 +2,12 @@
 // Whether a resource file can be played, checked before the video mode is set.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "resources/resource_types.h"
 
 namespace quor {
 
@@ -10,8 +15,14 @@ namespace quor {
 // counter steps back by one text line (from 65474 to 65466, so that no text row passes 65535),
 // every plane row must already show the last line, that is 65466 >= 8 * (lines - 1).
 constexpr long max_text_lines = 8184;
+// The longest playable file: the longest text and a partial record behind it.
+constexpr long max_resource_bytes = text_offset + text_record_bytes * (max_text_lines + 1) - 1;
 
-// One line saying what makes the file unplayable; nothing when it is sound.
-std::optional<std::string> resource_file_fault(const std::string& path);
+// One line saying what makes the file's bytes unplayable; nothing when they are sound.
+std::optional<std::string> resource_fault(std::span<const Byte> file);
+
+// Reads the file at path once into bytes, so that what is checked is what is played; one line
+// saying why it cannot be played, or nothing.
+std::optional<std::string> read_resource_file(const std::string& path, std::vector<Byte>& bytes);
 
 }  // namespace quor

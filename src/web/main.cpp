@@ -2,18 +2,22 @@
 // resource file into the current folder first, so the demo finds it as on the PC.
 
 #include <cstdio>
+#include <vector>
 
 #include "driver/quor.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
+#include "resources/printable_text.h"
 #include "resources/resource_check.h"
 #include "web/browser_time.h"
 #include "web/page_front_end.h"
 
 int main() {
-  // The same line as the native program's, shown by the page instead of the screen.
-  if (const auto fault = quor::resource_file_fault(quor::resource_file_name)) {
-    std::fprintf(stderr, "%s: %s\n", quor::resource_file_name, fault->c_str());
+  // Read once: the bytes checked are the bytes played.
+  std::vector<quor::Byte> bytes;
+  if (const auto fault = quor::read_resource_file(quor::resource_file_name, bytes)) {
+    // The same line as the native program's, shown by the page instead of the screen.
+    std::fprintf(stderr, "%s: %s\n", quor::resource_file_name, quor::printable(*fault).c_str());
     quor::web::report_exit(1);
     return 1;
   }
@@ -21,7 +25,7 @@ int main() {
   quor::pc::install(machine);
   quor::web::PageFrontEnd page(machine);
   machine.attach(&page);
-  const int code = quor::quor_main();
+  const int code = quor::quor_main(bytes);
   quor::web::report_exit(code);
   return code;
 }

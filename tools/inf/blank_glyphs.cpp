@@ -8,7 +8,10 @@ namespace quor::inf {
 
 namespace {
 
-constexpr Byte space = 32;
+// Blank on the PC itself: nul, space and the no-break space.
+bool blank_by_nature(Byte code) {
+  return code == 0 || code == 32 || code == 255;
+}
 
 std::string named(Byte code) {
   return "character " + encode_cp437(&code, 1) + " (code " + std::to_string(code) + ")";
@@ -20,7 +23,7 @@ std::vector<std::string> blank_glyph_warnings(const ResourceImage& image) {
   std::vector<std::string> warnings;
   std::array<bool, 256> warned{};
   const auto note = [&](Byte code, const std::string& where) {
-    if (code == space || warned[code] || !(image.font[code] == Tchar{})) return;
+    if (blank_by_nature(code) || warned[code] || !(image.font[code] == Tchar{})) return;
     warned[code] = true;
     warnings.push_back(named(code) + " " + where + " has a blank glyph");
   };

@@ -8,7 +8,8 @@
 
 namespace quor::inf {
 
-// One warning per such character, at its first place; spaces are meant to be blank.
+// One warning per such character, at its first place; codes 0, 32 and 255 (nul, space and
+// no-break space) are meant to be blank.
 std::vector<std::string> blank_glyph_warnings(const ResourceImage& image);
 
 }  // namespace quor::inf

@@ -1,53 +1,52 @@
-#include <algorithm>
 #include <iostream>
 
-#include "blank_glyphs.h"
 #include "commands.h"
 #include "font_source.h"
-#include "message_text.h"
-#include "plane_csv.h"
-#include "plane_settings.h"
+#include "resource_sources.h"
 #include "source_file.h"
 
 namespace quor::inf {
 
 namespace {
 
-// The sources a dumped folder holds, under the names dump gives them.
-BuildOptions sources_in(const BuildOptions& options) {
-  if (options.from.empty()) return options;
-  BuildOptions sources = options;
-  sources.text = options.from + "/crawl.txt";
-  sources.message_file = options.from + "/message.txt";
-  sources.font = options.from + "/font.txt";
-  sources.plane_table = options.from + "/plane.csv";
-  // The dump holds every cell where the crawl shows it.
-  sources.align = Align::left;
-  return sources;
+Source file_source(const std::string& path) {
+  return {path, read_text(path)};
 }
 
 }  // namespace
 
-int run_build(const BuildOptions& options) {
-  const BuildOptions sources = sources_in(options);
-  ResourceImage image;
-  if (!sources.plane_table.empty()) {
-    parse_plane_csv(read_text(sources.plane_table), sources.plane_table, *image.plane);
-  } else {
-    compute_plane(parse_plane_settings(read_text(sources.plane), sources.plane), sources.plane,
-                  *image.plane);
+BuildSources read_build_sources(const BuildOptions& options) {
+  if (!options.from.empty()) {
+    const std::string& dir = options.from;
+    BuildSources sources = dumped_build_sources({});
+    for (Source* source : {&sources.plane, &sources.font, &sources.message, &sources.crawl}) {
+      *source = file_source(dir + "/" + source->name);
+    }
+    return sources;
   }
-  image.font = read_font(sources.font);
-  const std::vector<Byte> message = sources.message_file.empty()
-                                        ? parse_message(sources.message, "--message")
-                                        : read_message_file(sources.message_file);
-  image.message_length = static_cast<Byte>(message.size());
-  std::copy(message.begin(), message.end(), image.message_bytes.begin());
-  image.records = read_crawl_text(sources.text, sources.align);
-  for (const std::string& warning : blank_glyph_warnings(image)) {
+  // In the order build_resource reads them, so that the first mistake is the same either way.
+  BuildSources sources;
+  sources.plane_is_table = !options.plane_table.empty();
+  sources.plane = file_source(sources.plane_is_table ? options.plane_table : options.plane);
+  const std::vector<std::uint8_t> font = read_font_bytes(options.font);
+  sources.font = {options.font, std::string(font.begin(), font.end())};
+  if (options.message_file.empty()) {
+    sources.message = {"--message", options.message};
+    sources.message_is_file = false;
+  } else {
+    sources.message = file_source(options.message_file);
+  }
+  sources.crawl = file_source(options.text);
+  sources.align = options.align;
+  return sources;
+}
+
+int run_build(const BuildOptions& options) {
+  const Built built = build_resource(read_build_sources(options));
+  for (const std::string& warning : built.warnings) {
     std::cerr << options.output << ": warning: " << warning << "\n";
   }
-  write_bytes(options.output, serialize_resource(image));
+  write_bytes(options.output, built.bytes);
   return 0;
 }
 

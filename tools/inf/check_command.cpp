@@ -1,58 +1,16 @@
 #include <iostream>
 
-#include "blank_glyphs.h"
 #include "commands.h"
-#include "resources/plane_rules.h"
-#include "resources/resource_check.h"
+#include "resource_sources.h"
 #include "source_file.h"
 
 namespace quor::inf {
 
-namespace {
-
-std::string counted(std::size_t n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-int not_sound(const std::string& file, const std::string& why) {
-  std::cerr << file << ": not sound: " << why << "\n";
-  return 1;
-}
-
-}  // namespace
-
 int run_check(const std::string& file) {
-  const std::vector<std::uint8_t> bytes = read_bytes(file);
-  if (std::ssize(bytes) < text_offset) {
-    return not_sound(file, std::to_string(bytes.size()) +
-                               " bytes, shorter than the fixed part of " +
-                               std::to_string(text_offset) + " bytes");
-  }
-  const ResourceImage image = parse_resource(bytes, file);
-  std::cout << file << ": " << bytes.size() << " bytes: the fixed part of " << text_offset << ", "
-            << counted(image.records.size(), "text record") << " of " << text_record_bytes << ", "
-            << counted(image.trailing.size(), "trailing byte") << " (ignored)\n";
-  if (image.records.empty()) return not_sound(file, "no complete text record; the crawl needs one");
-  if (std::ssize(image.records) > max_text_lines) {
-    return not_sound(file, "more than " + std::to_string(max_text_lines) +
-                               " text records, more than the crawl can show");
-  }
-  std::cout << file << ": a message of " << counted(image.message_length, "character") << "\n";
-  if (const auto fault = first_plane_fault(*image.plane)) {
-    return not_sound(
-        file, "plane row " + std::to_string(fault->row) +
-                  (fault->column < 0 ? "" : ", column " + std::to_string(fault->column)) + ": " +
-                  fault->what);
-  }
-  std::cout << file << ": plane rows 0.." << drawn_plane_rows - 1 << " keep every rule\n";
-  if (image.message_length == 0) {
-    std::cout << file << ": warning: the message is empty; the scroller shows nothing\n";
-  }
-  for (const std::string& warning : blank_glyph_warnings(image)) {
-    std::cout << file << ": warning: " << warning << "\n";
-  }
-  std::cout << file << ": sound\n";
-  return 0;
+  const CheckReport report = check_resource(read_bytes(file), file);
+  for (const CheckLine& line : report.lines)
+    (line.fault ? std::cerr : std::cout) << line.text << "\n";
+  return report.sound ? 0 : 1;
 }
 
 }  // namespace quor::inf

@@ -1,9 +1,9 @@
 #pragma once
-// The tool's three commands; each returns the exit code and throws InputError for bad input.
+// The tool's commands; each returns the exit code and throws InputError for bad input.
 
 #include <string>
 
-#include "crawl_text.h"
+#include "resource_sources.h"
 
 namespace quor::inf {
 
@@ -19,6 +19,8 @@ struct BuildOptions {
   Align align = Align::centre;
 };
 
+// The sources the options name, read from their files.
+BuildSources read_build_sources(const BuildOptions& options);
 int run_build(const BuildOptions& options);
 int run_check(const std::string& file);
 int run_dump(const std::string& file, const std::string& folder);

@@ -3,7 +3,7 @@
 #include "cp437_text.h"
 #include "input_error.h"
 #include "resources/resource_check.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -14,8 +14,9 @@ constexpr Byte space = 32;
 
 }  // namespace
 
-std::vector<String40> read_crawl_text(const std::string& path, Align align) {
-  const std::vector<std::string> lines = split_lines(read_text(path));
+std::vector<String40> parse_crawl_text(const std::string& text, const std::string& path,
+                                       Align align) {
+  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
   if (lines.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
   if (std::ssize(lines) > max_text_lines) {
     throw InputError(path, static_cast<int>(max_text_lines) + 1, 1,

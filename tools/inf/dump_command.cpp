@@ -1,25 +1,85 @@
+#include <sys/stat.h>
+
+#include <array>
 #include <filesystem>
 
 #include "commands.h"
+#include "files/replacing_file.h"
 #include "input_error.h"
-#include "message_text.h"
-#include "plane_csv.h"
-#include "resource_image.h"
+#include "resource_sources.h"
 #include "source_file.h"
-#include "text_art_font.h"
 
 namespace quor::inf {
 
-int run_dump(const std::string& file, const std::string& folder) {
-  const ResourceImage image = parse_resource(read_bytes(file), file);
+namespace {
+
+struct DumpFile {
+  const char* name;
+  std::string text;
+};
+
+// What lstat finds at a path: nothing, or what is in the way of a file of ours.
+enum class Found { nothing, folder, regular_file, link, other };
+
+Found found_at(const std::filesystem::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return Found::nothing;
+  if (S_ISLNK(status.st_mode)) return Found::link;
+  if (S_ISDIR(status.st_mode)) return Found::folder;
+  if (S_ISREG(status.st_mode)) return Found::regular_file;
+  return Found::other;
+}
+
+// The folder, made if missing; a link or anything else at its name is refused, so that
+// nothing is written outside it.
+void prepare_folder(const std::string& folder) {
+  switch (found_at(folder)) {
+    case Found::folder:
+      return;
+    case Found::link:
+      throw InputError(folder, "is a symbolic link; dump writes only into a folder itself");
+    case Found::nothing:
+      break;
+    default:
+      throw InputError(folder, "is not a folder");
+  }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw InputError(folder, "cannot be made: " + error.message());
-  write_text(folder + "/crawl.txt", write_crawl_text(image.records));
-  write_text(folder + "/message.txt",
-             write_message_text(image.message_bytes.data(), image.message_length));
-  write_text(folder + "/font.txt", write_text_art_font(image.font));
-  write_text(folder + "/plane.csv", write_plane_csv(*image.plane));
+}
+
+}  // namespace
+
+int run_dump(const std::string& file, const std::string& folder) {
+  const DumpedSources dumped = dump_resource(read_bytes(file), file);
+  const std::array<DumpFile, 4> sources{{
+      {dumped_crawl, dumped.crawl},
+      {dumped_message, dumped.message},
+      {dumped_font, dumped.font},
+      {dumped_plane, dumped.plane},
+  }};
+  prepare_folder(folder);
+  for (const DumpFile& source : sources) {
+    const std::filesystem::path path = std::filesystem::path(folder) / source.name;
+    const Found found = found_at(path);
+    if (found == Found::link) throw InputError(path, "is a symbolic link; nothing was written");
+    if (found != Found::nothing && found != Found::regular_file) {
+      throw InputError(path, "is not a regular file; nothing was written");
+    }
+  }
+  // All four are complete before any replaces its old file, so that a failure leaves the old
+  // sources together.
+  std::vector<files::ReplacingFile> written;
+  try {
+    for (const DumpFile& source : sources) {
+      written.emplace_back(std::filesystem::path(folder) / source.name);
+      written.back().write(source.text.data(), source.text.size());
+      written.back().close();
+    }
+    for (files::ReplacingFile& out : written) out.commit();
+  } catch (const files::WriteError& e) {
+    throw InputError(e.file(), e.reason());
+  }
   return 0;
 }
 

@@ -2,18 +2,13 @@
 
 #include <zlib.h>
 
+#include "font_bytes.h"
 #include "input_error.h"
-#include "psf_font.h"
 #include "source_file.h"
-#include "text_art_font.h"
 
 namespace quor::inf {
 
 namespace {
-
-bool is_gzip(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
 
 std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const std::string& file) {
   z_stream stream{};
@@ -36,11 +31,10 @@ std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const 
 
 }  // namespace
 
-Tfont read_font(const std::string& path) {
+std::vector<std::uint8_t> read_font_bytes(const std::string& path) {
   std::vector<std::uint8_t> bytes = read_bytes(path);
   if (is_gzip(bytes)) bytes = gunzip(bytes, path);
-  if (is_psf(bytes)) return parse_psf_font(bytes, path);
-  return parse_text_art_font(std::string(bytes.begin(), bytes.end()), path);
+  return bytes;
 }
 
 }  // namespace quor::inf

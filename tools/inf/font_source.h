@@ -1,12 +1,12 @@
 #pragma once
-// An 8x8 font from a file: the text-art format or a PSF console font, gzipped or not.
+// A font file's bytes, gunzipped when the file is gzipped.
 
+#include <cstdint>
 #include <string>
-
-#include "core/demo_types.h"
+#include <vector>
 
 namespace quor::inf {
 
-Tfont read_font(const std::string& path);
+std::vector<std::uint8_t> read_font_bytes(const std::string& path);
 
 }  // namespace quor::inf

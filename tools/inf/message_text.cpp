@@ -2,7 +2,7 @@
 
 #include "cp437_text.h"
 #include "input_error.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -22,8 +22,8 @@ std::vector<Byte> checked(std::vector<Byte> codes, const std::string& source, in
 
 }  // namespace
 
-std::vector<Byte> read_message_file(const std::string& path) {
-  const std::vector<std::string> lines = split_lines(read_text(path));
+std::vector<Byte> parse_message_file(const std::string& text, const std::string& path) {
+  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
   std::vector<Byte> codes;
   int line_of_overflow = 0;
   int column_of_overflow = 0;

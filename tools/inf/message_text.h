@@ -11,7 +11,8 @@ namespace quor::inf {
 constexpr int message_capacity = 255;
 
 // A file's line breaks join its lines with one space each; a final line break is dropped.
-std::vector<Byte> read_message_file(const std::string& path);
+// path names the file's text in errors.
+std::vector<Byte> parse_message_file(const std::string& text, const std::string& path);
 // source names the text in errors (for example "--message").
 std::vector<Byte> parse_message(const std::string& text, const std::string& source);
 

@@ -6,7 +6,7 @@
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -54,7 +54,7 @@ void parse_plane_csv(const std::string& text, const std::string& file, TEbene& p
   std::array<int, rows> line_of_row{};
   std::array<std::vector<Field>, rows> fields_of_row;
   int given = 0;
-  const std::vector<std::string> lines = split_lines(text);
+  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int line = static_cast<int>(n) + 1;
     const std::string& content = lines[n];

@@ -8,7 +8,7 @@
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 
@@ -54,7 +54,7 @@ std::string range_of(const Setting& s) {
 PlaneSettings parse_plane_settings(const std::string& text, const std::string& file) {
   PlaneSettings settings{};
   std::array<int, settings_known.size()> given_on{};
-  const std::vector<std::string> lines = split_lines(text);
+  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int line = static_cast<int>(n) + 1;
     const std::string& content = lines[n];

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/replacing_file.h"
 #include "input_error.h"
 
 namespace quor::inf {
@@ -29,32 +30,17 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
 
 std::string read_text(const std::string& path) {
   const std::vector<std::uint8_t> bytes = read_bytes(path);
-  std::string text(bytes.begin(), bytes.end());
-  // Some editors open UTF-8 files with a byte order mark; it is no character of the text.
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  return text;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-  if (out) out.close();
-  if (!out) throw InputError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
+  try {
+    files::ReplacingFile out(path);
+    out.write(bytes.data(), bytes.size());
+    out.commit();
+  } catch (const files::WriteError& e) {
+    throw InputError(path, e.reason());
+  }
 }
 
 void write_text(const std::string& path, const std::string& text) {

@@ -8,11 +8,10 @@
 namespace quor::inf {
 
 std::vector<std::uint8_t> read_bytes(const std::string& path);
-// Without a leading UTF-8 byte order mark.
 std::string read_text(const std::string& path);
-// Lines without their line breaks ("\n" or "\r\n"); a final line break ends the last line.
-std::vector<std::string> split_lines(const std::string& text);
 
+// Written through a temporary file beside it and renamed into place: the old file stays as it
+// was until the new one is complete. Throws InputError.
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 void write_text(const std::string& path, const std::string& text);
 

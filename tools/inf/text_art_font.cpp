@@ -6,7 +6,7 @@
 #include "cp437.h"
 #include "cp437_text.h"
 #include "input_error.h"
-#include "source_file.h"
+#include "text_lines.h"
 
 namespace quor::inf {
 

@@ -1,8 +1,6 @@
 #include "host/record/gif_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -10,14 +8,7 @@ namespace quor::host {
 
 GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing, int workers,
                      EncodingProgress progress)
-    : file_(file),
-      timing_(timing),
-      progress_(std::move(progress)),
-      out_(std::fopen(file_.temporary().c_str(), "wb")),
-      spool_(file),
-      pool_(workers) {
-  if (!out_) fail(std::strerror(errno));
-}
+    : file_(file), timing_(timing), progress_(std::move(progress)), spool_(file), pool_(workers) {}
 
 GifWriter::~GifWriter() {
   if (gif_) EGifCloseFile(gif_, nullptr);
@@ -105,9 +96,7 @@ void GifWriter::put_image(const GifImage& image) {
 }
 
 void GifWriter::append_to_file() {
-  if (std::fwrite(pending_.data(), 1, pending_.size(), out_.get()) != pending_.size()) {
-    fail(std::strerror(errno));
-  }
+  file_.write(pending_.data(), pending_.size());
   pending_.clear();
 }
 
@@ -142,8 +131,6 @@ void GifWriter::finish() {
   gif_ = nullptr;
   if (closed == GIF_ERROR) fail("giflib could not finish the file");
   append_to_file();
-  if (std::fflush(out_.get()) != 0 || std::ferror(out_.get())) fail(std::strerror(errno));
-  if (std::fclose(out_.release()) != 0) fail(std::strerror(errno));
   file_.commit();
 }
 

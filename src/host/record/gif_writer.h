@@ -11,7 +11,6 @@
 #include <gif_lib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/replacing_file.h"
 #include "host/record/gif_image.h"
 #include "host/record/ordered_pool.h"
-#include "host/record/partial_file.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_spool.h"
 #include "host/record/picture_timing.h"
@@ -33,8 +32,8 @@ class GifWriter final : public PictureSink {
   // Hears, while finish() makes the images, how many of how many are in the file.
   using EncodingProgress = std::function<void(std::int64_t images, std::int64_t total)>;
 
-  // Opens the file's temporary name at once, so that an unwritable path fails before the
-  // demo runs; throws std::runtime_error naming the file.
+  // Creates the file's temporary at once, so that an unwritable path fails before the demo
+  // runs; throws std::runtime_error naming the file.
   GifWriter(std::filesystem::path file, PictureTiming timing, int workers = 1,
             EncodingProgress progress = {});
   ~GifWriter() override;
@@ -43,10 +42,6 @@ class GifWriter final : public PictureSink {
   void finish() override;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
   void start();
   void rank(const std::vector<Rgb>& changed);
   void put_image(const GifImage& image);
@@ -54,10 +49,9 @@ class GifWriter final : public PictureSink {
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
 
-  PartialFile file_;
+  files::ReplacingFile file_;
   PictureTiming timing_;
   EncodingProgress progress_;
-  std::unique_ptr<std::FILE, FileCloser> out_;
   PictureSpool spool_;
   std::vector<Rgb> shown_;                   // the colours shown, in the order first shown
   std::unordered_map<Rgb, double> rank_;     // and where each goes in the global table

@@ -18,10 +18,7 @@ constexpr std::size_t picture_bytes = pixel_bytes + 3 * 256;
 }  // namespace
 
 PictureSpool::PictureSpool(const std::filesystem::path& recording)
-    : recording_(recording), file_(recording.string() + ".spool") {
-  stream_.reset(std::fopen(file_.temporary().c_str(), "w+b"));
-  if (!stream_) fail(std::strerror(errno));
-}
+    : recording_(recording), stream_(files::scratch_file_beside(recording)) {}
 
 void PictureSpool::fail(const char* what) const {
   throw std::runtime_error(recording_.string() + ": " + what);

@@ -1,8 +1,9 @@
 #pragma once
 // Pictures kept on disk until a recording can be encoded as a whole: each one compressed with
-// zlib into a temporary file beside the recording, so that memory stays the same however long
-// the run. The file goes when the spool does. Packing and unpacking touch no state of the
-// spool, so that workers do them while the spool itself is written and read in order.
+// zlib into a scratch file beside the recording, so that memory stays the same however long
+// the run. The file has no name: it goes with the spool, or with the process however it ends.
+// Packing and unpacking touch no state of the spool, so that workers do them while the spool
+// itself is written and read in order.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "host/record/partial_file.h"
+#include "files/replacing_file.h"
 #include "machine/refresh.h"
 
 namespace quor::host {
 
 class PictureSpool {
  public:
-  // Creates the temporary file at once; throws std::runtime_error naming `recording`.
+  // Creates the scratch file at once; throws std::runtime_error naming `recording`.
   explicit PictureSpool(const std::filesystem::path& recording);
 
   // A picture's pixels and DAC, compressed.
@@ -37,14 +38,10 @@ class PictureSpool {
   bool next(Packed& packed);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   [[noreturn]] void fail(const char* what) const;
 
   std::filesystem::path recording_;
-  PartialFile file_;  // never committed: removed with the spool
-  std::unique_ptr<std::FILE, FileCloser> stream_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_;
   std::int64_t count_ = 0;
   std::int64_t read_ = 0;
 };

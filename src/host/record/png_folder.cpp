@@ -2,19 +2,13 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
 namespace quor::host {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 [[noreturn]] void png_failed(png_structp png, png_const_charp message) {
   throw std::runtime_error(*static_cast<std::string*>(png_get_error_ptr(png)) + ": " + message);
@@ -39,13 +33,13 @@ void PngFolder::write(const pc::Refresh& picture, long number) {
 }
 
 void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {
-  std::string name = file.string();
-  // Written beside its final name and renamed, so that a failed write leaves no picture that
-  // looks complete.
-  const std::filesystem::path partial = file.string() + ".part";
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(partial.c_str(), "wb"));
-  if (!out) throw std::runtime_error(name + ": " + std::strerror(errno));
+  files::ReplacingFile out(file);
+  write_png(out, picture);
+  out.commit();
+}
 
+void write_png(files::ReplacingFile& out, const pc::Refresh& picture) {
+  std::string name = out.target().string();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &name, png_failed, nullptr);
   png_infop info = png_create_info_struct(png);
   struct Release {
@@ -54,7 +48,7 @@ void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {
     ~Release() { png_destroy_write_struct(&png, &info); }
   } release{png, info};
 
-  png_init_io(png, out.get());
+  png_init_io(png, out.stream());
   png_set_IHDR(png, info, pc::screen_width, pc::screen_height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
@@ -68,13 +62,7 @@ void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {
     png_write_row(png, picture.pixels.data() + y * pc::screen_width);
   }
   png_write_end(png, nullptr);
-  if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-    throw std::runtime_error(name + ": " + std::strerror(errno));
-  }
-  out.reset();
-  std::error_code error;
-  std::filesystem::rename(partial, file, error);
-  if (error) throw std::runtime_error(name + ": " + error.message());
+  out.close();
 }
 
 }  // namespace quor::host

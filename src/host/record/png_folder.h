@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/replacing_file.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
 
@@ -26,5 +27,7 @@ class PngFolder final : public PictureSink {
 
 // Writes one picture as a paletted PNG; throws std::runtime_error naming the file on failure.
 void write_png(const std::filesystem::path& file, const pc::Refresh& picture);
+// The same into a file not yet committed; closes it.
+void write_png(files::ReplacingFile& out, const pc::Refresh& picture);
 
 }  // namespace quor::host

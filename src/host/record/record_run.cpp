@@ -23,12 +23,9 @@ namespace quor::host {
 namespace {
 
 // One pass of the crawl: every line climbs in over 8 frames, the last one then 62 frames more.
-long one_pass(const std::string& resource_file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(resource_file, error);
-  const long lines = error || size < static_cast<std::uintmax_t>(text_offset)
-                         ? 0
-                         : static_cast<long>((size - text_offset) / text_record_bytes);
+long one_pass(std::span<const Byte> resource_file) {
+  const long size = std::ssize(resource_file);
+  const long lines = size < text_offset ? 0 : (size - text_offset) / text_record_bytes;
   return 8 * lines + 62;
 }
 
@@ -50,7 +47,7 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
 
 }  // namespace
 
-int record(const Options& options, const std::string& resource_file) {
+int record(const Options& options, std::span<const Byte> resource_file) {
   RecordingRange range;
   range.from = options.from;
   range.frames = options.frames.value_or(one_pass(resource_file));
@@ -67,7 +64,7 @@ int record(const Options& options, const std::string& resource_file) {
     if (progress) progress->frame_done(frames);
   });
   machine.attach(&recorder);
-  const int code = quor_main();
+  const int code = quor_main(resource_file);
   sink->finish();
   return code;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A recording: the demo on the virtual clock, its pictures into a sink.
 
+#include <span>
+
+#include "core/types.h"
 #include "host/options.h"
 
 namespace quor::host {
 
-// Plays the demo and writes its pictures; returns the exit code. Throws std::runtime_error
-// when the pictures cannot be written.
-int record(const Options& options, const std::string& resource_file);
+// Plays the demo on the resource file's bytes and writes its pictures; returns the exit code.
+// Throws std::runtime_error when the pictures cannot be written.
+int record(const Options& options, std::span<const Byte> resource_file);
 
 }  // namespace quor::host

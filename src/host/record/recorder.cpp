@@ -6,22 +6,22 @@ Recorder::Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange ran
                    std::function<void(long)> frame_ended)
     : sink_(sink), keyboard_(keyboard), range_(range), frame_ended_(std::move(frame_ended)) {}
 
+bool Recorder::wants_refresh() {
+  // polls_ frames have ended; the coming refresh belongs to frame polls_ + 1 while it is
+  // drawn, and is the picture of frame polls_ if it is the first since that frame ended.
+  if (range_.every_refresh) return polls_ + 1 >= range_.from;
+  return polls_ >= range_.from && polls_ > last_frame_written_;
+}
+
 void Recorder::refresh(const pc::Refresh& picture) {
-  // polls_ frames have ended; this refresh belongs to frame polls_ + 1 while it is drawn, and
-  // is the picture of frame polls_ if it is the first since that frame ended.
+  if (!wants_refresh()) return;
   if (range_.every_refresh) {
-    if (polls_ + 1 >= range_.from) {
-      sink_.write(picture, static_cast<long>(picture.number));
-      ++written_;
-    }
-    return;
+    sink_.write(picture, static_cast<long>(picture.number));
+  } else {
+    sink_.write(picture, polls_);
+    last_frame_written_ = polls_;
   }
-  const long frame = polls_;
-  if (frame >= range_.from && frame > last_frame_written_) {
-    sink_.write(picture, frame);
-    last_frame_written_ = frame;
-    ++written_;
-  }
+  ++written_;
 }
 
 void Recorder::keyboard_poll() {

@@ -24,6 +24,8 @@ class Recorder final : public pc::FrontEnd {
            std::function<void(long)> frame_ended = {});
 
   void mode_set(pc::VideoMode) override {}
+  // Only the refreshes it writes: the others need not be composed.
+  bool wants_refresh() override;
   void refresh(const pc::Refresh& picture) override;
   void keyboard_poll() override;
 

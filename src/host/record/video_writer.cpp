@@ -44,7 +44,8 @@ std::vector<std::string> ffmpeg_arguments(const std::filesystem::path& output, V
                                "-cpu-used", "4", "-row-mt", "1", "-f", "webm"});
       break;
   }
-  args.insert(args.end(), {"-y", output.string()});
+  // A file name, never read as an option or another of ffmpeg's protocols.
+  args.insert(args.end(), {"-y", "file:" + std::filesystem::absolute(output).string()});
   return args;
 }
 
@@ -95,10 +96,9 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
                              ": a video is made by the ffmpeg program, which is not on PATH "
                              "(Debian package ffmpeg)");
   }
-  // Tried here, so that an unwritable path fails before the demo runs.
-  const int probe = open(file_.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (probe < 0) throw std::runtime_error(name + ": " + std::strerror(errno));
-  close(probe);
+  // The temporary file, made (so that an unwritable path fails before the demo runs), is
+  // ffmpeg's to fill.
+  file_.close();
 
   ffmpeg_errors_.reset(std::tmpfile());
   int ends[2];

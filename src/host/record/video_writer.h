@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/record/partial_file.h"
+#include "files/replacing_file.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_timing.h"
 
@@ -42,7 +42,7 @@ class VideoWriter final : public PictureSink {
   // Waits for ffmpeg and throws, with its last complaint, unless it ended well.
   void wait_for_ffmpeg();
 
-  PartialFile file_;
+  files::ReplacingFile file_;
   pid_t ffmpeg_ = -1;
   int pipe_ = -1;
   struct FileCloser {

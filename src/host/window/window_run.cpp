@@ -6,7 +6,7 @@
 
 namespace quor::host {
 
-int play_in_window(const Options& options) {
+int play_in_window(const Options& options, std::span<const Byte> resource_file) {
   VideoSubsystem video;
   StopSignals signals;
   pc::Machine machine(pc::make_wall_time());
@@ -14,7 +14,7 @@ int play_in_window(const Options& options) {
   Window window({options.scale, options.fullscreen, options.frames}, machine.keyboard(), signals);
   machine.attach(&window);
   try {
-    return quor_main();
+    return quor_main(resource_file);
   } catch (const RunEnded& ended) {
     return ended.exit_code;
   }

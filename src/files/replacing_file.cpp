@@ -1,0 +1,149 @@
+#include "files/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quor::files {
+
+namespace {
+
+constexpr int name_tries = 100;
+
+std::string random_letters() {
+  static constexpr char letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Without the kernel's randomness the name still differs between processes and calls.
+    static unsigned counter = 0;
+    const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761u + ++counter;
+    std::memcpy(random, &mix, sizeof random < sizeof mix ? sizeof random : sizeof mix);
+  }
+  std::string text;
+  for (const unsigned char r : random) text += letters[r % (sizeof letters - 1)];
+  return text;
+}
+
+// Creates a new file `prefix` + random letters + `suffix`, exclusively and without following
+// a link; returns its descriptor and sets `made` to its name.
+int create_unique(const std::string& prefix, const std::string& suffix, int flags,
+                  const std::filesystem::path& named, std::filesystem::path& made) {
+  for (int attempt = 0; attempt < name_tries; ++attempt) {
+    const std::string name = prefix + random_letters() + suffix;
+    const int fd = open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      made = name;
+      return fd;
+    }
+    if (errno != EEXIST) throw WriteError(named, std::strerror(errno));
+  }
+  throw WriteError(named, "no unused temporary name beside it");
+}
+
+std::string temporary_prefix(const std::filesystem::path& target) {
+  if (target.empty() || !target.has_filename()) throw WriteError(target, "is not a file name");
+  return target.string() + ".";
+}
+
+// A folder at the target would refuse the rename only at the end, after all the work.
+void refuse_folder(const std::filesystem::path& target) {
+  struct stat status {};
+  if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    throw WriteError(target, "is a folder");
+  }
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {
+  refuse_folder(target_);
+  const int fd = create_unique(temporary_prefix(target_), ".part", O_WRONLY, target_, temporary_);
+  pending_ = true;
+  stream_.reset(fdopen(fd, "wb"));
+  if (!stream_) {
+    const int error = errno;
+    ::close(fd);
+    remove_temporary();
+    throw WriteError(target_, std::strerror(error));
+  }
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      stream_(std::move(other.stream_)),
+      pending_(other.pending_) {
+  other.pending_ = false;
+}
+
+ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
+  if (this != &other) {
+    stream_.reset();
+    remove_temporary();
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    stream_ = std::move(other.stream_);
+    pending_ = other.pending_;
+    other.pending_ = false;
+  }
+  return *this;
+}
+
+ReplacingFile::~ReplacingFile() {
+  stream_.reset();
+  remove_temporary();
+}
+
+void ReplacingFile::remove_temporary() noexcept {
+  if (pending_) unlink(temporary_.c_str());
+  pending_ = false;
+}
+
+void ReplacingFile::write(const void* bytes, std::size_t size) {
+  if (size > 0 && std::fwrite(bytes, 1, size, stream_.get()) != size) {
+    throw WriteError(target_, std::strerror(errno));
+  }
+}
+
+void ReplacingFile::close() {
+  if (!stream_) return;
+  errno = 0;
+  const bool flushed = std::fflush(stream_.get()) == 0 && !std::ferror(stream_.get());
+  int error = errno;
+  const bool closed = std::fclose(stream_.release()) == 0;
+  if (flushed && !closed) error = errno;
+  if (!flushed || !closed) {
+    throw WriteError(target_, error != 0 ? std::strerror(error) : "could not be written");
+  }
+}
+
+void ReplacingFile::commit() {
+  close();
+  if (!pending_) throw WriteError(target_, "was already written");
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    throw WriteError(target_, std::strerror(errno));
+  }
+  pending_ = false;
+}
+
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch_file_beside(
+    const std::filesystem::path& near) {
+  std::filesystem::path name;
+  const int fd = create_unique(temporary_prefix(near), ".part", O_RDWR, near, name);
+  // Unnamed at once: nothing is left behind, even by a run that is killed.
+  unlink(name.c_str());
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(fdopen(fd, "w+b"), std::fclose);
+  if (!stream) {
+    const int error = errno;
+    ::close(fd);
+    throw WriteError(near, std::strerror(error));
+  }
+  return stream;
+}
+
+}  // namespace quor::files

@@ -1,0 +1,65 @@
+#pragma once
+// A file written beside its target under a name of its own and renamed onto the target only
+// when complete. The name is made for this writer alone: created exclusively, never through a
+// link, with the mode a new file gets (0666 less the umask). Until the rename the old file
+// stays as it was; a writer that fails, or is destroyed before committing, leaves nothing.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace quor::files {
+
+// A file that could not be written: "PATH: reason".
+class WriteError : public std::runtime_error {
+ public:
+  WriteError(const std::filesystem::path& file, const std::string& reason)
+      : std::runtime_error(file.string() + ": " + reason), file_(file), reason_(reason) {}
+  const std::filesystem::path& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::filesystem::path file_;
+  std::string reason_;
+};
+
+class ReplacingFile {
+ public:
+  // Creates the temporary file, open for writing; throws WriteError naming the target.
+  explicit ReplacingFile(std::filesystem::path target);
+  ReplacingFile(ReplacingFile&& other) noexcept;
+  ReplacingFile& operator=(ReplacingFile&& other) noexcept;
+  // Removes the temporary file unless it was committed.
+  ~ReplacingFile();
+
+  const std::filesystem::path& target() const { return target_; }
+  const std::filesystem::path& temporary() const { return temporary_; }
+  // The open temporary file; null after close().
+  std::FILE* stream() const { return stream_.get(); }
+  // Writes the bytes; throws WriteError (a full disk) naming the target.
+  void write(const void* bytes, std::size_t size);
+  // Flushes and closes the stream; throws WriteError when the disk refused some of it.
+  void close();
+  // Closes, then renames the temporary file onto the target; throws WriteError.
+  void commit();
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  void remove_temporary() noexcept;
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::unique_ptr<std::FILE, FileCloser> stream_;
+  bool pending_ = false;  // a temporary file that is still ours to remove
+};
+
+// A scratch file beside `near`, open for reading and writing, that no name points to: it goes
+// when closed, however the program ends. Throws WriteError naming `near`.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch_file_beside(
+    const std::filesystem::path& near);
+
+}  // namespace quor::files

@@ -1,0 +1,179 @@
+// Files written through a temporary file of their own and renamed into place.
+
+#include "files/replacing_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
+
+#include "resource_file.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using files::ReplacingFile;
+using files::WriteError;
+using test::ScratchFolder;
+
+std::string text_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put_text(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+void write_text(ReplacingFile& file, const std::string& text) {
+  file.write(text.data(), text.size());
+}
+
+TEST(ReplacingFile, OldFileStaysUntilTheCommitReplacesIt) {
+  ScratchFolder folder;
+  put_text(folder / "out", "old");
+  ReplacingFile file(folder / "out");
+  write_text(file, "new text");
+  file.close();
+  EXPECT_EQ(text_of(folder / "out"), "old");
+  EXPECT_EQ(file.temporary().parent_path(), folder.path());
+  EXPECT_EQ(names_in(folder.path()).size(), 2u);
+  file.commit();
+  EXPECT_EQ(text_of(folder / "out"), "new text");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+}
+
+TEST(ReplacingFile, UncommittedFileLeavesTheOldOneAndNoTemporary) {
+  ScratchFolder folder;
+  put_text(folder / "out", "old");
+  {
+    ReplacingFile file(folder / "out");
+    write_text(file, "half");
+  }
+  EXPECT_EQ(text_of(folder / "out"), "old");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+}
+
+TEST(ReplacingFile, NewFileGetsTheModeOfAnyNewFile) {
+  ScratchFolder folder;
+  for (const mode_t mask : {022, 077, 002}) {
+    const mode_t previous = umask(mask);
+    ReplacingFile file(folder / "out");
+    file.commit();
+    umask(previous);
+    struct stat status {};
+    ASSERT_EQ(stat((folder / "out").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(ReplacingFile, LinkAtTheTargetIsReplacedNotWrittenThrough) {
+  ScratchFolder folder;
+  put_text(folder / "victim", "precious");
+  fs::create_symlink(folder / "victim", folder / "out");
+  ReplacingFile file(folder / "out");
+  write_text(file, "new");
+  file.commit();
+  EXPECT_EQ(text_of(folder / "victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink(folder / "out"));
+  EXPECT_EQ(text_of(folder / "out"), "new");
+}
+
+TEST(ReplacingFile, WritersToOneTargetEachHaveTheirOwnTemporary) {
+  ScratchFolder folder;
+  ReplacingFile first(folder / "out");
+  ReplacingFile second(folder / "out");
+  EXPECT_NE(first.temporary(), second.temporary());
+  write_text(first, "first");
+  write_text(second, "second");
+  second.commit();
+  first.commit();
+  EXPECT_EQ(text_of(folder / "out"), "first");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+}
+
+TEST(ReplacingFile, UnusableTargetsFailAtOnceNamingThem) {
+  ScratchFolder folder;
+  fs::create_directory(folder / "folder");
+  const struct {
+    fs::path target;
+    const char* reason;
+  } cases[] = {{folder / "folder", "is a folder"},
+               {folder / "missing" / "out", "No such file or directory"},
+               {"", "is not a file name"}};
+  for (const auto& c : cases) {
+    try {
+      ReplacingFile file(c.target);
+      ADD_FAILURE() << c.target << " was accepted";
+    } catch (const WriteError& e) {
+      EXPECT_EQ(e.what(), c.target.string() + ": " + c.reason);
+    }
+  }
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"folder"});
+}
+
+// In a child process with a file size limit, as on a full disk: 0 when the write failed
+// with WriteError and left the old file and no temporary, something else otherwise.
+int fill_the_disk(const fs::path& target, std::size_t bytes, bool close_only) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      ReplacingFile file(target);
+      const std::string text(bytes, 'x');
+      write_text(file, text);
+      if (close_only) {
+        file.close();
+      } else {
+        file.commit();
+      }
+    } catch (const WriteError& e) {
+      _exit(std::string(e.what()) == target.string() + ": File too large" ? 0 : 3);
+    }
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(ReplacingFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+  ScratchFolder folder;
+  put_text(folder / "out", "old");
+  // Caught at the write or only at the flush that closes the file.
+  for (const std::size_t bytes : {std::size_t{100'000}, std::size_t{5000}}) {
+    for (const bool close_only : {true, false}) {
+      EXPECT_EQ(fill_the_disk(folder / "out", bytes, close_only), 0) << bytes;
+      EXPECT_EQ(text_of(folder / "out"), "old");
+      EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+    }
+  }
+}
+
+TEST(ScratchFile, HasNoNameAndReadsBackWhatWasWritten) {
+  ScratchFolder folder;
+  auto scratch = files::scratch_file_beside(folder / "out.gif");
+  EXPECT_TRUE(names_in(folder.path()).empty());
+  ASSERT_GE(std::fputs("spooled", scratch.get()), 0);
+  std::rewind(scratch.get());
+  char back[8] = {};
+  EXPECT_EQ(std::fread(back, 1, 7, scratch.get()), 7u);
+  EXPECT_STREQ(back, "spooled");
+}
+
+}  // namespace
+}  // namespace quor

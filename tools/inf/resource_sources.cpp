@@ -1,0 +1,101 @@
+#include "resource_sources.h"
+
+#include <algorithm>
+
+#include "blank_glyphs.h"
+#include "font_bytes.h"
+#include "message_text.h"
+#include "plane_csv.h"
+#include "plane_settings.h"
+#include "resource_image.h"
+#include "resources/plane_rules.h"
+#include "resources/resource_check.h"
+#include "text_art_font.h"
+
+namespace quor::inf {
+
+namespace {
+
+std::string counted(std::size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+Built build_resource(const BuildSources& sources) {
+  ResourceImage image;
+  if (sources.plane_is_table) {
+    parse_plane_csv(sources.plane.content, sources.plane.name, *image.plane);
+  } else {
+    compute_plane(parse_plane_settings(sources.plane.content, sources.plane.name),
+                  sources.plane.name, *image.plane);
+  }
+  image.font = parse_font(
+      std::vector<std::uint8_t>(sources.font.content.begin(), sources.font.content.end()),
+      sources.font.name);
+  const std::vector<Byte> message =
+      sources.message_is_file ? parse_message_file(sources.message.content, sources.message.name)
+                              : parse_message(sources.message.content, sources.message.name);
+  image.message_length = static_cast<Byte>(message.size());
+  std::copy(message.begin(), message.end(), image.message_bytes.begin());
+  image.records = parse_crawl_text(sources.crawl.content, sources.crawl.name, sources.align);
+  return {serialize_resource(image), blank_glyph_warnings(image)};
+}
+
+BuildSources dumped_build_sources(const DumpedSources& dumped) {
+  BuildSources sources;
+  sources.crawl = {dumped_crawl, dumped.crawl};
+  // The dump holds every cell where the crawl shows it.
+  sources.align = Align::left;
+  sources.message = {dumped_message, dumped.message};
+  sources.font = {dumped_font, dumped.font};
+  sources.plane = {dumped_plane, dumped.plane};
+  sources.plane_is_table = true;
+  return sources;
+}
+
+DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+  const ResourceImage image = parse_resource(bytes, file);
+  return {write_crawl_text(image.records),
+          write_message_text(image.message_bytes.data(), image.message_length),
+          write_text_art_font(image.font), write_plane_csv(*image.plane)};
+}
+
+CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+  CheckReport report;
+  const auto say = [&](const std::string& text) {
+    report.lines.push_back({false, file + ": " + text});
+  };
+  const auto not_sound = [&](const std::string& why) {
+    report.lines.push_back({true, file + ": not sound: " + why});
+    return report;
+  };
+  if (std::ssize(bytes) < text_offset) {
+    return not_sound(std::to_string(bytes.size()) + " bytes, shorter than the fixed part of " +
+                     std::to_string(text_offset) + " bytes");
+  }
+  const ResourceImage image = parse_resource(bytes, file);
+  say(std::to_string(bytes.size()) + " bytes: the fixed part of " + std::to_string(text_offset) +
+      ", " + counted(image.records.size(), "text record") + " of " +
+      std::to_string(text_record_bytes) + ", " + counted(image.trailing.size(), "trailing byte") +
+      " (ignored)");
+  if (image.records.empty()) return not_sound("no complete text record; the crawl needs one");
+  if (std::ssize(image.records) > max_text_lines) {
+    return not_sound("more than " + std::to_string(max_text_lines) +
+                     " text records, more than the crawl can show");
+  }
+  say("a message of " + counted(image.message_length, "character"));
+  if (const auto fault = first_plane_fault(*image.plane)) {
+    return not_sound("plane row " + std::to_string(fault->row) +
+                     (fault->column < 0 ? "" : ", column " + std::to_string(fault->column)) + ": " +
+                     fault->what);
+  }
+  say("plane rows 0.." + std::to_string(drawn_plane_rows - 1) + " keep every rule");
+  if (image.message_length == 0) say("warning: the message is empty; the scroller shows nothing");
+  for (const std::string& warning : blank_glyph_warnings(image)) say("warning: " + warning);
+  say("sound");
+  report.sound = true;
+  return report;
+}
+
+}  // namespace quor::inf
