@@ -87,7 +87,7 @@ void BM_RecordPngFolder(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    host::PngFolder sink(folder, "frame", workers);
+    host::PngFolder sink(folder, "frame", {}, workers);
     long number = 1;
     for (const pc::Refresh& p : pictures) sink.write(p, number++);
     sink.finish();
@@ -113,7 +113,7 @@ void BM_RecordGif(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    host::GifWriter sink(file, host::picture_timing(false), workers);
+    host::GifWriter sink(file, host::picture_timing(false), {}, workers);
     long number = 1;
     for (const pc::Refresh& p : pictures) sink.write(p, number++);
     sink.finish();

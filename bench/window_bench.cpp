@@ -1,7 +1,9 @@
-// The demo in the window on the wall clock, beside a bare SDL program that presents a fixed
-// 320x200 picture 70 times a second in a window of the same size with the same renderer.
-// Each runs 20 seconds; the demo reports its frames per second (35.04 is the VGA's pace) and
-// both report processor time per second. Needs a display; under Xvfb:
+// The demo in the window on the wall clock, beside a bare SDL program that uploads a changing
+// 320x200 picture and presents it 70 times a second in a window of the same size with the
+// same renderer. Three rounds, each the bare program then the demo for 10 seconds; each
+// reports processor time per wall-clock second, the demo also its frames per second (35.04 is
+// the VGA's pace); cpu_vs_bare is the median of the rounds' ratios. Needs a display; under
+// Xvfb, with SDL's software renderer:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_RENDER_DRIVER=software
 //     SDL_FRAMEBUFFER_ACCELERATION=0 quor_bench --benchmark_filter=Window
 // in a folder that holds a Quor.inf.
@@ -9,13 +11,17 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "driver/quor.h"
+#include "host/window/pausable_time.h"
 #include "host/window/scaling.h"
 #include "host/window/software_scaler.h"
 #include "host/window/window.h"
@@ -27,7 +33,8 @@ namespace {
 using namespace quor;
 using Clock = std::chrono::steady_clock;
 
-constexpr double run_seconds = 20;
+constexpr double round_seconds = 10;
+constexpr int rounds = 3;
 
 double cpu_seconds() {
   timespec t{};
@@ -35,60 +42,48 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+struct Round {
+  double cpu_per_second = 0;
+  double per_second = 0;  // presents or frames
+};
 
-// Processor seconds per wall-clock second of the bare program, for the demo's ratio.
-double baseline_cpu_per_second = 0;
-
-void BM_WindowBarePresent(benchmark::State& state) {
-  for (auto _ : state) {
-    try {
-      host::VideoSubsystem video;
-      const host::Size size = host::window_size(3);
-      SDL_Window* window =
-          SDL_CreateWindow("Quor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-      SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, 320, 200);
-      std::vector<std::uint32_t> picture(320 * 200);
-      for (std::size_t i = 0; i < picture.size(); ++i) {
-        picture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-      }
-      SDL_UpdateTexture(texture, nullptr, picture.data(), 320 * 4);
-      const auto presents = static_cast<long>(run_seconds * pc::refreshes_per_second);
-      const auto start = Clock::now();
-      const double cpu_start = cpu_seconds();
-      for (long n = 1; n <= presents; ++n) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        std::this_thread::sleep_until(
-            start + std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(n / pc::refreshes_per_second)));
-      }
-      const double wall = since(start);
-      const double cpu = cpu_seconds() - cpu_start;
-      SDL_RendererInfo info;
-      SDL_GetRendererInfo(renderer, &info);
-      state.SetLabel(info.name);
-      SDL_DestroyTexture(texture);
-      SDL_DestroyRenderer(renderer);
-      SDL_DestroyWindow(window);
-      baseline_cpu_per_second = cpu / wall;
-      state.counters["presents/s"] = static_cast<double>(presents) / wall;
-      state.counters["cpu/s"] = baseline_cpu_per_second;
-    } catch (const std::runtime_error& e) {
-      state.SkipWithError(e.what());
+// The bare program: processor seconds per wall-clock second.
+Round bare_present() {
+  host::VideoSubsystem video;
+  const host::Size size = host::window_size(3);
+  SDL_Window* window =
+      SDL_CreateWindow("Quor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) throw std::runtime_error(SDL_GetError());
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  std::vector<std::uint32_t> picture(320 * 200);
+  const auto presents = static_cast<long>(round_seconds * pc::refreshes_per_second);
+  const auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
+  for (long n = 1; n <= presents; ++n) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
     }
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      picture[i] = 0xFF000000u | static_cast<std::uint32_t>((i + n) * 2654435761u >> 8);
+    }
+    SDL_UpdateTexture(texture, nullptr, picture.data(), 320 * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    std::this_thread::sleep_until(start +
+                                  std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(n / pc::refreshes_per_second)));
   }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = cpu_seconds() - cpu_start;
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  return {cpu / wall, static_cast<double>(presents) / wall};
 }
-BENCHMARK(BM_WindowBarePresent)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Passes everything on to the window and notes when the demo's frames end.
 class FrameTimes final : public pc::FrontEnd {
@@ -115,45 +110,57 @@ class FrameTimes final : public pc::FrontEnd {
   pc::FrontEnd& window_;
 };
 
-void BM_WindowDemo(benchmark::State& state) {
+Round demo_in_window() {
+  host::VideoSubsystem video;
+  host::StopSignals signals;
+  auto wall_time = std::make_unique<host::PausableTime>(pc::make_wall_time());
+  host::PausableTime& time = *wall_time;
+  pc::Machine machine(std::move(wall_time));
+  pc::install(machine);
+  const auto frames = static_cast<long>(round_seconds * pc::refreshes_per_second / 2) + 1;
+  host::Window window({.frames = frames}, machine.keyboard(), signals, time);
+  FrameTimes times(window);
+  machine.attach(&times);
+  quor_main({});
+  const double wall = std::chrono::duration<double>(times.last - times.first).count();
+  return {(times.last_cpu - times.first_cpu) / wall, static_cast<double>(times.polls - 1) / wall};
+}
+
+void BM_WindowBesideBarePresenter(benchmark::State& state) {
   for (auto _ : state) {
     try {
-      host::VideoSubsystem video;
-      host::StopSignals signals;
-      pc::Machine machine(pc::make_wall_time());
-      pc::install(machine);
-      const auto frames = static_cast<long>(run_seconds * pc::refreshes_per_second / 2) + 1;
-      host::Window window({.frames = frames}, machine.keyboard(), signals);
-      FrameTimes times(window);
-      machine.attach(&times);
-      quor_main({});
-      const double wall = std::chrono::duration<double>(times.last - times.first).count();
-      const double cpu_per_second = (times.last_cpu - times.first_cpu) / wall;
-      state.counters["frames/s"] = static_cast<double>(times.polls - 1) / wall;
-      state.counters["cpu/s"] = cpu_per_second;
-      if (baseline_cpu_per_second > 0) {
-        state.counters["cpu_vs_bare"] = cpu_per_second / baseline_cpu_per_second;
+      std::array<double, rounds> ratios{};
+      for (int r = 0; r < rounds; ++r) {
+        const Round bare = bare_present();
+        const Round demo = demo_in_window();
+        ratios[static_cast<std::size_t>(r)] = demo.cpu_per_second / bare.cpu_per_second;
+        const std::string n = std::to_string(r + 1);
+        state.counters["bare_cpu/s_" + n] = bare.cpu_per_second;
+        state.counters["demo_cpu/s_" + n] = demo.cpu_per_second;
+        state.counters["demo_frames/s_" + n] = demo.per_second;
       }
+      std::sort(ratios.begin(), ratios.end());
+      state.counters["cpu_vs_bare"] = ratios[rounds / 2];
     } catch (const std::runtime_error& e) {
       state.SkipWithError(e.what());
     }
   }
 }
-BENCHMARK(BM_WindowDemo)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-
-}  // namespace
-
-namespace {
+BENCHMARK(BM_WindowBesideBarePresenter)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // The processor's scaling of one refresh into the default window, beside a copy of the bytes
 // it writes.
 void BM_SoftwareScaler960x720(benchmark::State& state) {
-  std::vector<std::uint32_t> picture(320 * 200), out(960 * 720);
-  for (std::size_t i = 0; i < picture.size(); ++i)
-    picture[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  std::vector<Byte> indices(320 * 200);
+  std::array<std::uint32_t, 256> colours;
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<Byte>(i * 37);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  }
+  std::vector<std::uint32_t> out(960 * 720);
   host::SoftwareScaler scaler;
   for (auto _ : state) {
-    scaler.scale(picture.data(), {960, 800}, {960, 720}, out.data(), 960);
+    scaler.scale(indices.data(), colours, {960, 800}, {960, 720}, out.data(), 960);
     benchmark::DoNotOptimize(out.data());
   }
 }

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "demo_fixture.h"
+#include "enlarged_colours.h"
 #include "gif_decoder.h"
 #include "png_image.h"
 #include "resource_file.h"
@@ -166,17 +167,18 @@ std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
 }
 
 void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-               bool every_refresh = false, int workers = 1,
+               bool every_refresh = false, host::Enlargement enlargement = {}, int workers = 1,
                host::GifWriter::EncodingProgress progress = {}) {
-  host::GifWriter writer(file, host::picture_timing(every_refresh), workers, std::move(progress));
+  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers,
+                         std::move(progress));
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
   writer.finish();
 }
 
 DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-                      bool every_refresh = false) {
-  write_gif(pictures, file, every_refresh);
+                      bool every_refresh = false, host::Enlargement enlargement = {}) {
+  write_gif(pictures, file, every_refresh, enlargement);
   return decode_gif(file);
 }
 
@@ -207,6 +209,21 @@ TEST_P(GifScenarios, PlayerShowsEveryPictureExactly) {
   EXPECT_EQ(first.transparent, NO_TRANSPARENT_COLOR);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     EXPECT_EQ(gif.frames[i], expected_colours(pictures[i])) << "picture " << i + 1;
+  }
+}
+
+// Three by two: each axis on its own, and images that cover only part of the screen keep their
+// place.
+TEST_P(GifScenarios, PlayerShowsEveryPictureEnlargedByWholeNumbers) {
+  ScratchFolder folder;
+  const std::vector<pc::Refresh> pictures = GetParam().pictures();
+  const DecodedGif gif = record_gif(pictures, folder.path() / "run.gif", false, {3, 2});
+  EXPECT_EQ(gif.width, 3 * w);
+  EXPECT_EQ(gif.height, 2 * h);
+  ASSERT_EQ(gif.frames.size(), pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(gif.frames[i], test::enlarged(expected_colours(pictures[i]), w, h, 3, 2))
+        << "picture " << i + 1;
   }
 }
 
@@ -319,7 +336,7 @@ TEST(GifWriter, SameFileForAnyNumberOfWorkers) {
   for (const int workers : {2, 5, 16}) {
     SCOPED_TRACE(workers);
     const auto file = folder.path() / (std::to_string(workers) + ".gif");
-    write_gif(pictures, file, false, workers);
+    write_gif(pictures, file, false, {}, workers);
     EXPECT_TRUE(bytes_of(file) == one);
   }
   const DecodedGif gif = decode_gif(folder.path() / "one.gif");
@@ -332,7 +349,7 @@ TEST(GifWriter, SameFileForAnyNumberOfWorkers) {
 TEST(GifWriter, EncodingReportsEachImageInTheFile) {
   ScratchFolder folder;
   std::vector<std::pair<std::int64_t, std::int64_t>> heard;
-  write_gif(moving_square(), folder.path() / "run.gif", false, 3,
+  write_gif(moving_square(), folder.path() / "run.gif", false, {}, 3,
             [&](std::int64_t images, std::int64_t total) { heard.emplace_back(images, total); });
   EXPECT_EQ(heard, (std::vector<std::pair<std::int64_t, std::int64_t>>{
                        {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));

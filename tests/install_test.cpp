@@ -119,6 +119,53 @@ std::string entry_value(const std::string& entry, const std::string& key) {
   return std::regex_search(entry, match, line) ? match[2].str() : "";
 }
 
+// Without a display the window's own object answers, so the installed quor found and loaded
+// it; a quor copied away from it still records, and says where it looked for the window.
+TEST_F(Installed, FindsTheWindowObjectWhichOnlyTheWindowNeeds) {
+  const std::string demo = installed("share/quor/Quor.inf").string();
+  const std::vector<std::string> no_display = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                               "-u", "SDL_VIDEODRIVER"};
+  auto without_display = [&](const std::string& program, std::vector<std::string> args) {
+    std::vector<std::string> all = no_display;
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program("env", all, scratch_);
+  };
+  const ToolRun window = without_display(installed("bin/quor").string(), {demo});
+  EXPECT_EQ(window.exit_code, 1);
+  EXPECT_NE(window.err.find("no display to open a window on"), std::string::npos) << window.err;
+
+  const fs::path alone = scratch_ / "alone" / "quor";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(installed("bin/quor"), alone);
+  const ToolRun lost = without_display(alone.string(), {demo});
+  EXPECT_EQ(lost.exit_code, 1);
+  EXPECT_NE(lost.err.find("cannot load the window: quor-window.so is neither in " +
+                          alone.parent_path().string()),
+            std::string::npos)
+      << lost.err;
+  const ToolRun recorded = without_display(
+      alone.string(), {demo, "--record", (scratch_ / "pictures").string(), "--frames", "2"});
+  EXPECT_EQ(recorded.exit_code, 0) << recorded.err;
+  EXPECT_TRUE(fs::is_regular_file(scratch_ / "pictures" / "frame-00002.png"));
+}
+
+// Run from a folder that holds files named like the libraries they need, the programs, built
+// or installed, still load the system's: the loader never searches the current folder.
+TEST_F(Installed, ProgramsLoadNoLibraryFromTheCurrentFolder) {
+  for (const char* name : {"libc.so.6", "libstdc++.so.6", "libm.so.6", "libgcc_s.so.1",
+                           "libpng16.so.16", "libz.so.1", "libgif.so.7"}) {
+    write_file(scratch_ / name, std::string("not a library"));
+  }
+  for (const std::string& program :
+       {std::string(QUOR_BINARY), std::string(QUOR_INF_BINARY), installed("bin/quor").string(),
+        installed("bin/quor-inf").string()}) {
+    // The scratch folder is the current folder.
+    const std::string command = quoted(program) + " --version >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << program;
+  }
+}
+
 TEST_F(Installed, DesktopEntryIsValidAndPlaysTheInstalledDemo) {
   const fs::path entry = installed("share/applications/quor.desktop");
   const ToolRun validate = run_program("desktop-file-validate", {entry.string()}, scratch_);

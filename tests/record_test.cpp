@@ -99,6 +99,71 @@ TEST(RecordTest, PictureFailingOnAWorkerSaysSoOnce) {
   fs::remove_all(dir);
 }
 
+TEST(RecordTest, SizeEnlargesEachPictureByWholeNumbersPerAxis) {
+  const auto dir = demo_folder("size");
+  ASSERT_EQ(run_quor(dir, "--record small --frames 3").exit_code, 0);
+  const RunResult run = run_quor(dir, "--record big --frames 3 --size 640x600");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (const char* name : {"frame-00001.png", "frame-00003.png"}) {
+    SCOPED_TRACE(name);
+    const PngImage small = read_png(dir / "small" / name);
+    const PngImage big = read_png(dir / "big" / name);
+    ASSERT_EQ(big.width, 640);
+    ASSERT_EQ(big.height, 600);
+    EXPECT_EQ(big.color_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(big.palette, small.palette);
+    int mismatches = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        mismatches += big.indices[static_cast<std::size_t>(y * 640 + x)] !=
+                      small.indices[static_cast<std::size_t>(y / 3 * 320 + x / 2)];
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+  fs::remove_all(dir);
+}
+
+// A path without an extension, or ending in /, is a folder; another extension is refused in
+// one line that lists the kinds, and nothing is made of it.
+TEST(RecordTest, KindFollowsTheExtension) {
+  const auto dir = demo_folder("kinds");
+  for (const char* folder : {"plain", "shots.v2/", "dots.d/more/"}) {
+    SCOPED_TRACE(folder);
+    const RunResult run = run_quor(dir, std::string("--record ") + folder + " --frames 1");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / folder / "frame-00001.png"));
+  }
+  for (const char* path : {"clip.mpg", "shot.png", "shot.jpg", "clip.MOV2", "clip."}) {
+    SCOPED_TRACE(path);
+    const RunResult run = run_quor(dir, std::string("--record ") + path + " --frames 1");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("does not record"), std::string::npos) << run.err;
+    for (const char* kind : {"folder", ".gif", ".apng", ".webp", ".mp4", ".mov", ".avi"}) {
+      EXPECT_NE(run.err.find(kind), std::string::npos) << kind << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / path));
+  }
+  fs::remove_all(dir);
+}
+
+// Kinds that keep every pixel take whole multiples of 320x200 only; lossy videos take any size.
+TEST(RecordTest, SizesThatAreNotWholeEnlargementsAreUsageErrors) {
+  const auto dir = demo_folder("sizes");
+  for (const char* args : {"--record out --size 960x500", "--record a.gif --size 1280x960",
+                           "--record a.apng --size 300x200", "--record a.webp --size 640x300",
+                           "--record a.mov --size 1280x960", "--record a.avi --size 160x100"}) {
+    SCOPED_TRACE(args);
+    const RunResult run = run_quor(dir, args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("whole multiple of 320x200"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
 TEST(RecordTest, UsageErrorsExitTwo) {
   const auto dir = test_folder("usage");
   for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc",

@@ -405,10 +405,10 @@ TEST(Host, UsageErrorsAreOneLine) {
        "more information.\n"},
       // 2^32 + 2 once wrapped to 2.
       {"--record a.mkv --video-size 4294967298x2",
-       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "quor: --size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
        "as 1280x960. Run with --help for more information.\n"},
       {"--record a.mkv --video-size 2x4294967298",
-       "quor: --video-size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
+       "quor: --size: expected WxH with even W from 2 to 7680 and even H from 2 to 4320, "
        "as 1280x960. Run with --help for more information.\n"},
       {"--frames 9223372036854775808", nullptr},
       {"--from 4294967297 --record out", nullptr},

@@ -14,6 +14,25 @@ TEST(Scaling, WindowOfScaleIsThatManyTimes320x240) {
   EXPECT_EQ(window_size(16), (Size{5120, 3840}));
 }
 
+TEST(Scaling, AScaleTooLargeForTheDesktopIsTheLargestThatFits) {
+  struct Case {
+    int scale;
+    Size desktop;
+    int fits;
+  };
+  for (const Case& c : {
+           Case{3, {1920, 1080}, 3},   // fits as asked
+           Case{16, {1280, 1024}, 4},  // 1280x960
+           Case{16, {1920, 1080}, 4},  // the height decides: 1280x960
+           Case{5, {1599, 1200}, 4},   // one pixel short
+           Case{5, {1600, 1200}, 5},   // exactly
+           Case{2, {300, 200}, 1},     // never below 1
+       }) {
+    SCOPED_TRACE(testing::Message() << c.scale << " on " << c.desktop.w << "x" << c.desktop.h);
+    EXPECT_EQ(fitting_scale(c.scale, c.desktop), c.fits);
+  }
+}
+
 TEST(Scaling, LetterboxIsTheLargestCentred4To3Rectangle) {
   struct Case {
     Size output;

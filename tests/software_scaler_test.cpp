@@ -1,5 +1,5 @@
-// The processor's scaling against the two steps done the plain way: the picture enlarged
-// pixel by pixel, then sampled linearly at each shown pixel's centre.
+// The processor's scaling against the two steps done the plain way: the picture's colours
+// looked up, enlarged pixel by pixel, then sampled linearly at each shown pixel's centre.
 
 #include "host/window/software_scaler.h"
 
@@ -41,9 +41,16 @@ double sample(const Pixels& image, int w, int h, double u, double v, int c) {
 }
 
 TEST(SoftwareScaler, MatchesEnlargingThenSamplingLinearly) {
-  Pixels picture(320 * 200);
+  // Random indices into random colours: the scaler looks the colours up as it scales.
   std::mt19937 random(3);
-  for (auto& p : picture) p = 0xFF000000u | (random() & 0xFFFFFF);
+  std::array<std::uint32_t, 256> colours;
+  for (auto& c : colours) c = 0xFF000000u | (random() & 0xFFFFFF);
+  std::vector<Byte> indices(320 * 200);
+  Pixels picture;
+  for (auto& i : indices) {
+    i = static_cast<Byte>(random());
+    picture.push_back(colours[i]);
+  }
   struct Case {
     Size upscaled, shown;
   };
@@ -56,7 +63,7 @@ TEST(SoftwareScaler, MatchesEnlargingThenSamplingLinearly) {
     // A wider pitch than the row, as a locked texture may have.
     const int pitch = c.shown.w + 8;
     Pixels out(static_cast<std::size_t>(pitch * c.shown.h), 0x12345678u);
-    scaler.scale(picture.data(), c.upscaled, c.shown, out.data(), pitch);
+    scaler.scale(indices.data(), colours, c.upscaled, c.shown, out.data(), pitch);
     int worst = 0;
     for (int y = 0; y < c.shown.h; ++y) {
       for (int x = 0; x < c.shown.w; ++x) {

@@ -172,6 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
         HorLineCase{"zeroLengthDrawsNothing", 3, 0, 0, range(0, 3), {}, {}}),
     [](const auto& info) { return info.param.name; });
 
+// Near the end of the buffer, from every start plane: the groups whose four bytes lie in the
+// buffer and those reaching past index 399, which find nothing there.
+TEST_F(Drawing, HorLineReadsTheBufferToItsEndAndNoFurther) {
+  THorLine line{};
+  for (int k = 0; k <= 399; ++k) line[k] = static_cast<Byte>(k % 3 != 1 || k >= 392);
+  for (Word x = 0; x <= 3; ++x) {
+    for (Word length : {396, 397, 399, 400, 404, 410}) {
+      bus.clear();
+      trace();
+      HorLine_a(x, 0, length, line, 9);
+      BusTrace want;
+      int k = 0;
+      for (int group = 0; group < ((x & 3) + length + 3) / 4; ++group) {
+        Byte mask = 0;
+        for (int q = group == 0 ? x : 0; q <= 3; ++q, ++k) {
+          if (k <= 399 && line[k] != 0) mask |= static_cast<Byte>(1 << q);
+        }
+        want.push_back(map_mask16(mask));
+        want.push_back(write8(static_cast<Word>(group), 9));
+      }
+      ASSERT_EQ(bus, want) << "x " << x << " length " << length;
+    }
+  }
+}
+
 TEST_F(Drawing, HorLineKeepsThePitchOf128AtOtherWidths) {
   init13h_a(640);
   THorLine line{};

@@ -1,14 +1,20 @@
-// Recording to a video through ffmpeg, checked with ffprobe; and how it fails.
+// Recording to a video or an animated picture through ffmpeg, checked with ffprobe, decoded with
+// ffmpeg (libwebp for WebP, which Debian's ffmpeg cannot decode when animated) and compared with
+// the PNG pictures of the same run; and how it fails.
 
 #include "host/record/video_writer.h"
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 
 #include "demo_fixture.h"
+#include "enlarged_colours.h"
+#include "inf_tool.h"
+#include "png_image.h"
 #include "resource_file.h"
 #include "run_quor.h"
 
@@ -21,7 +27,8 @@ using test::ScratchFolder;
 std::map<std::string, std::string> probe(const std::filesystem::path& file) {
   const std::string command =
       "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-      "stream=codec_name,width,height,pix_fmt,nb_read_frames:format=duration -of "
+      "stream=codec_name,width,height,pix_fmt,display_aspect_ratio,nb_read_frames:format=duration "
+      "-of "
       "default=noprint_wrappers=1 '" +
       file.string() + "'";
   std::map<std::string, std::string> facts;
@@ -45,18 +52,23 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheVideoSize) {
+// Every video shows at 4:3 whatever its size, as the monitor showed the picture.
+TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheSizeShownAt4By3) {
   struct Case {
     const char* file;
     const char* size_option;
     const char* codec;
+    const char* pixel_format;
     int width, height;
   };
-  const Case cases[] = {{"run.mp4", "", "h264", 1280, 960},
-                        {"run.webm", "", "vp9", 1280, 960},
-                        {"run.mkv", "--video-size 640x400", "h264", 640, 400}};
+  const Case cases[] = {{"run.mp4", "", "h264", "yuv420p", 1280, 960},
+                        {"run.webm", "", "vp9", "yuv420p", 1280, 960},
+                        {"run.mkv", "--video-size 640x400", "h264", "yuv420p", 640, 400},
+                        {"run.mp4", "--size 1000x600", "h264", "yuv420p", 1000, 600},
+                        {"run.mov", "", "qtrle", "rgb24", 320, 200},
+                        {"run.avi", "--size 640x600", "ffv1", "bgr0", 640, 600}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(std::string(c.file) + " " + c.size_option);
     ScratchFolder folder;
     test::write_busy_demo(folder.path() / "Quor.inf");
     const RunResult run = run_quor(
@@ -65,14 +77,112 @@ TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheVideoSize) {
     EXPECT_EQ(run.err, "");
     const auto facts = probe(folder.path() / c.file);
     EXPECT_EQ(facts.at("codec_name"), c.codec);
-    EXPECT_EQ(facts.at("pix_fmt"), "yuv420p");
+    EXPECT_EQ(facts.at("pix_fmt"), c.pixel_format);
     EXPECT_EQ(std::stoi(facts.at("width")), c.width);
     EXPECT_EQ(std::stoi(facts.at("height")), c.height);
+    EXPECT_EQ(facts.at("display_aspect_ratio"), "4:3");
     EXPECT_EQ(std::stol(facts.at("nb_read_frames")), 70);
     // 70 frames of two refreshes of 800 x 449 dots at 25.175 MHz: 1.9975 s.
     const double seconds = 70 * 2 * 800.0 * 449.0 / 25'175'000.0;
     EXPECT_NEAR(std::stod(facts.at("duration")), seconds, 0.002);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / (std::string(c.file) + ".part")));
+  }
+}
+
+using Pictures = std::vector<std::vector<std::uint32_t>>;  // 0xRRGGBB pixels, picture by picture
+
+// The pictures ffmpeg decodes from a file, each width x height.
+Pictures ffmpeg_pictures(const std::filesystem::path& file, int width, int height) {
+  const std::string command =
+      "ffmpeg -v error -i '" + file.string() + "' -f rawvideo -pix_fmt rgb24 pipe:1";
+  Pictures pictures;
+  std::FILE* out = popen(command.c_str(), "r");
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
+  while (out && std::fread(rgb.data(), 1, rgb.size(), out) == rgb.size()) {
+    std::vector<std::uint32_t>& picture = pictures.emplace_back();
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+      picture.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    }
+  }
+  if (out) pclose(out);
+  return pictures;
+}
+
+// The pictures of an animated WebP, each as a player shows it, through libwebp's demuxer.
+Pictures webp_pictures(const std::filesystem::path& file, int width, int height) {
+  const std::vector<std::uint8_t> bytes = test::read_file_bytes(file);
+  WebPAnimDecoderOptions options;
+  WebPAnimDecoderOptionsInit(&options);
+  options.color_mode = MODE_RGBA;
+  const WebPData data{bytes.data(), bytes.size()};
+  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+  Pictures pictures;
+  WebPAnimInfo info;
+  if (!decoder || !WebPAnimDecoderGetInfo(decoder, &info)) {
+    ADD_FAILURE() << file << ": libwebp cannot read it";
+  } else {
+    EXPECT_EQ(static_cast<int>(info.canvas_width), width);
+    EXPECT_EQ(static_cast<int>(info.canvas_height), height);
+    EXPECT_EQ(info.loop_count, 0u) << "loops forever";
+    std::uint8_t* rgba = nullptr;
+    int timestamp = 0;
+    while (WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
+      std::vector<std::uint32_t>& picture = pictures.emplace_back();
+      for (int i = 0; i < width * height * 4; i += 4) {
+        EXPECT_EQ(rgba[i + 3], 255) << "opaque";
+        picture.push_back(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 |
+                          rgba[i + 2]);
+      }
+    }
+  }
+  WebPAnimDecoderDelete(decoder);
+  return pictures;
+}
+
+std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
+  const PngImage image = read_png(file);
+  std::vector<std::uint32_t> colours;
+  for (const unsigned char entry : image.indices) {
+    const auto& c = image.palette.at(entry);
+    colours.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
+  }
+  return colours;
+}
+
+// The kinds that claim exactness hold the very colours of the PNG pictures of the same run,
+// enlarged by whole numbers.
+TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
+  ScratchFolder folder;
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  const std::string range = "--frames 30 --from 21";
+  ASSERT_EQ(run_quor(folder.path(), "--record pictures " + range).exit_code, 0);
+  Pictures expected;
+  for (int frame = 21; frame <= 30; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pictures/frame-%05d.png", frame);
+    expected.push_back(test::enlarged(png_colours(folder.path() / name), pc::screen_width,
+                                      pc::screen_height, 2, 3));
+  }
+  for (const char* file : {"run.mov", "run.avi", "run.apng", "run.webp"}) {
+    SCOPED_TRACE(file);
+    const RunResult run =
+        run_quor(folder.path(), std::string("--record ") + file + " --size 640x600 " + range);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::filesystem::path path = folder.path() / file;
+    const Pictures shown = std::string(file) == "run.webp" ? webp_pictures(path, 640, 600)
+                                                           : ffmpeg_pictures(path, 640, 600);
+    if (std::string(file) == "run.apng") {
+      // Plays forever, as the GIF does: the animation control chunk's count of plays is 0.
+      const std::vector<std::uint8_t> bytes = test::read_file_bytes(path);
+      const std::string text(bytes.begin(), bytes.end());
+      const std::size_t control = text.find("acTL");
+      ASSERT_NE(control, std::string::npos);
+      EXPECT_EQ(text.substr(control + 8, 4), std::string(4, '\0'));
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(shown[i] == expected[i]) << "picture " << i + 1;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 // clang-format on
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +28,17 @@ namespace quor::test {
 using namespace std::chrono_literals;
 
 // Starts `argv` in `folder` with `environment` added to ours (an empty value unsets); its
-// standard error goes to `error_file` when one is given, its standard output nowhere.
+// standard error goes to `error_file` and its standard output to `output_file` when they are
+// given, nowhere otherwise.
 inline pid_t start_program(const std::vector<std::string>& argv,
                            const std::vector<std::pair<std::string, std::string>>& environment,
                            const std::filesystem::path& folder,
-                           const std::filesystem::path& error_file = {}) {
+                           const std::filesystem::path& error_file = {},
+                           const std::filesystem::path& output_file = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A test that fails or times out takes its programs with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -43,7 +48,8 @@ inline pid_t start_program(const std::vector<std::string>& argv,
   }
   if (chdir(folder.c_str()) != 0) _exit(126);
   const int null = open("/dev/null", O_WRONLY);
-  dup2(null, STDOUT_FILENO);
+  dup2(output_file.empty() ? null : open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+       STDOUT_FILENO);
   if (!error_file.empty()) {
     const int errors = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(errors, STDERR_FILENO);
@@ -89,6 +95,7 @@ class VirtualDisplay {
     if (pipe(ready) != 0) return;
     server_ = fork();
     if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       const int null = open("/dev/null", O_WRONLY);
@@ -106,10 +113,14 @@ class VirtualDisplay {
     close(ready[0]);
     if (number.empty()) return;
     name_ = ":" + number;
+    // Windows come and go while the tests look at them; Xlib's own handler would end the test
+    // at the first one asked about after it went.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     connection_ = XOpenDisplay(name_.c_str());
   }
 
   ~VirtualDisplay() {
+    if (window_manager_ > 0) stop_program(window_manager_);
     if (connection_) XCloseDisplay(connection_);
     if (server_ > 0) {
       kill(server_, SIGTERM);
@@ -123,24 +134,37 @@ class VirtualDisplay {
   bool running() const { return connection_ != nullptr; }
   const std::string& name() const { return name_; }
 
-  // The mapped top-level window titled `title`, if there is one.
-  std::optional<::Window> find_window(const std::string& title) {
-    ::Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    std::optional<::Window> found;
-    XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(connection_, children[i], &name) && name && title == name &&
-          XGetWindowAttributes(connection_, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      }
-      if (name) XFree(name);
+  // Starts openbox, a light window manager, and returns once it looks after the display.
+  bool start_window_manager() {
+    window_manager_ = start_program({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, "/");
+    const Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, left = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False,
+                         AnyPropertyType, &type, &format, &count, &left, &data);
+      if (data) XFree(data);
+      if (count == 1) return true;
+      std::this_thread::sleep_for(20ms);
     }
-    if (children) XFree(children);
-    return found;
+    return false;
+  }
+
+  // The mapped window titled `title`, if there is one: a top-level window, or one that a
+  // window manager has put into a frame of its own.
+  std::optional<::Window> find_window(const std::string& title) {
+    return find_window_under(DefaultRootWindow(connection_), title, 2);
+  }
+
+  std::optional<std::string> title_of(::Window window) {
+    char* name = nullptr;
+    std::optional<std::string> title;
+    if (XFetchName(connection_, window, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
   }
 
   std::optional<::Window> wait_for_window(const std::string& title,
@@ -196,6 +220,25 @@ class VirtualDisplay {
   }
 
  private:
+  std::optional<::Window> find_window_under(::Window under, const std::string& title, int depth) {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::optional<::Window> found;
+    XQueryTree(connection_, under, &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes;
+      if (title_of(children[i]) == title &&
+          XGetWindowAttributes(connection_, children[i], &attributes) &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+      } else if (depth > 1) {
+        found = find_window_under(children[i], title, depth - 1);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
   static int shift_of(unsigned long mask) {
     int shift = 0;
     while (mask && !(mask & 1)) {
@@ -206,6 +249,7 @@ class VirtualDisplay {
   }
 
   pid_t server_ = -1;
+  pid_t window_manager_ = -1;
   std::string name_;
   Display* connection_ = nullptr;
 };

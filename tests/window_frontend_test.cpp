@@ -1,16 +1,30 @@
-// The window front end in the test's own process, on SDL's windowless video driver and its
-// software renderer: when the window exists, what it draws at each size, and how events
-// become keystrokes or the end of the run.
+// The window front end in the test's own process, on SDL's windowless video driver, drawing by
+// the processor: when the window exists, what it draws at each size, how events become
+// keystrokes, host keys, a pause or the end of the run.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <random>
+#include <thread>
 
 #include "host/window/window.h"
+#include "resource_file.h"
 
 namespace quor::host {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Notes what the machine's time is asked to wait for.
+class NotedTime final : public pc::TimeSource {
+ public:
+  explicit NotedTime(std::vector<pc::Dots>& asked) : asked_(asked) {}
+  void wait_until(pc::Dots when) override { asked_.push_back(when); }
+
+ private:
+  std::vector<pc::Dots>& asked_;
+};
 
 class WindowFrontEndTest : public ::testing::Test {
  protected:
@@ -39,10 +53,12 @@ class WindowFrontEndTest : public ::testing::Test {
   VideoSubsystem video_;
   StopSignals signals_;
   pc::Keyboard keyboard_;
+  std::vector<pc::Dots> asked_;
+  PausableTime time_{std::make_unique<NotedTime>(asked_)};
 };
 
 TEST_F(WindowFrontEndTest, OpensAtTheGraphicsModeAndClosesAtTextMode) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   EXPECT_EQ(sdl_window(), nullptr);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* opened = sdl_window();
@@ -74,7 +90,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
     if (refresh.pixels[i] == refresh.pixels[i - 1]) refresh.pixels[i] ^= 1;
   }
 
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -85,11 +101,15 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
     SCOPED_TRACE(testing::Message() << c.window_w << "x" << c.window_h);
     SDL_SetWindowSize(sdl, c.window_w, c.window_h);
     window.refresh(refresh);
-    SDL_Renderer* renderer = SDL_GetRenderer(sdl);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, c.window_w);
+    ASSERT_EQ(surface->h, c.window_h);
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(c.window_w * c.window_h));
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(),
-                                   c.window_w * 4),
-              0);
+    ASSERT_EQ(
+        SDL_ConvertPixels(c.window_w, c.window_h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, shown.data(), c.window_w * 4),
+        0);
     auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * c.window_w + x)]; };
     int wrong = 0;
     for (int row = 0; row < 200; ++row) {
@@ -116,8 +136,29 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
   }
 }
 
+TEST_F(WindowFrontEndTest, ARefreshThatChangesOnlyTheColoursIsDrawn) {
+  Window window({}, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Window* sdl = sdl_window();
+  ASSERT_NE(sdl, nullptr);
+  pc::Refresh refresh;
+  refresh.dac[0] = {63, 0, 0};
+  window.refresh(refresh);
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+  auto centre = [&] {
+    Uint8 r = 0, g = 0, b = 0;
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + surface->pitch * surface->h / 2;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[surface->w / 2], surface->format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+  };
+  EXPECT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
+  refresh.dac[0] = {0, 0, 63};
+  window.refresh(refresh);
+  EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 255}));
+}
+
 TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   push_key(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
   push_key(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
@@ -130,8 +171,69 @@ TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
   EXPECT_EQ(keyboard_.contents(), (std::vector<pc::Keystroke>{0x1E41, 0x3B00}));
 }
 
+TEST_F(WindowFrontEndTest, AltEnterTogglesFullScreenCtrlF5SavesAPictureNeitherIsAKeystroke) {
+  test::ScratchFolder folder;
+  Window window({}, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Window* sdl = sdl_window();
+  ASSERT_NE(sdl, nullptr);
+  push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+  window.keyboard_poll();
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+  window.keyboard_poll();
+  EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+  window.keyboard_poll();
+  EXPECT_TRUE(std::filesystem::exists(folder / "quor-0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "quor-0002.png"));
+  EXPECT_TRUE(keyboard_.contents().empty());
+}
+
+TEST_F(WindowFrontEndTest, PauseHoldsTheClockUntilAKeyThatThePcNeverGets) {
+  test::ScratchFolder folder;
+  Window window({}, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  SDL_Window* sdl = sdl_window();
+  ASSERT_NE(sdl, nullptr);
+  std::string title_while_held;
+  std::thread user([&] {
+    std::this_thread::sleep_for(300ms);
+    title_while_held = SDL_GetWindowTitle(sdl);
+    // Modifiers and host keys leave the pause as it is; the letter ends it.
+    push_key(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    push_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+    push_key(SDL_SCANCODE_B);
+    push_key(SDL_SCANCODE_C);
+  });
+  push_key(SDL_SCANCODE_PAUSE);
+  window.keyboard_poll();
+  user.join();
+  EXPECT_EQ(title_while_held, "Quor (paused: any key goes on)");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "Quor");
+  EXPECT_TRUE(std::filesystem::exists(folder / "quor-0001.png"));
+  // The key after the one that ended the pause is the PC's again.
+  EXPECT_EQ(keyboard_.contents(), std::vector<pc::Keystroke>{0x2E63});
+  // The machine's next moment comes at least the pause later on the wall clock.
+  time_.wait_until(1000);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_GE(asked_[0], 1000 + static_cast<pc::Dots>(0.3 * pc::dot_clock_hz));
+}
+
+TEST_F(WindowFrontEndTest, CloseButtonEndsAPauseAndTheRun) {
+  Window window({}, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  push_key(SDL_SCANCODE_PAUSE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_THROW(window.keyboard_poll(), RunEnded);
+  EXPECT_EQ(sdl_window(), nullptr);
+}
+
 TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -146,7 +248,7 @@ TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
 }
 
 TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal) {
-  Window window({}, keyboard_, signals_);
+  Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   std::raise(SIGTERM);
   try {
@@ -159,7 +261,7 @@ TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal)
 }
 
 TEST_F(WindowFrontEndTest, FramesPutsEscIntoTheBufferAtThatFramesPoll) {
-  Window window({.frames = 3}, keyboard_, signals_);
+  Window window({.frames = 3}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   window.keyboard_poll();
   window.keyboard_poll();

@@ -1,5 +1,7 @@
 // The window end to end, on an X server of the test's own: what it shows, which keys end the
-// demo, the close button, signals, --scale and --frames, and a machine without a display.
+// demo, the keys the window keeps (full screen, screenshot, pause), the close button, signals,
+// --scale, --fullscreen and --frames, with and without a window manager, and a machine without
+// a display.
 
 #include <png.h>
 
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "png_image.h"
 #include "resource_file.h"
 #include "virtual_display.h"
 
@@ -30,19 +33,41 @@ void write_demo(const std::filesystem::path& file) {
 
 using Picture = std::vector<std::uint32_t>;  // 320x200 of 0xRRGGBB
 
-Picture read_png(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  Picture picture(rgb.size() / 3);
-  for (std::size_t i = 0; i < picture.size(); ++i) {
-    picture[i] =
-        std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+Picture colours_of(const PngImage& image) {
+  Picture picture;
+  for (const unsigned char i : image.indices) {
+    const auto& c = image.palette[i];
+    picture.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
   }
   return picture;
+}
+
+bool same_picture(const PngImage& a, const PngImage& b) {
+  return a.width == b.width && a.height == b.height && a.indices == b.indices &&
+         a.palette == b.palette;
+}
+
+// The refreshes of the first `frames` frames, as the recording composes them.
+std::vector<PngImage> recorded_refreshes(const std::filesystem::path& folder, int frames) {
+  const pid_t recording = start_program(
+      {QUOR_BINARY, "--record", "refreshes", "--every-refresh", "--frames", std::to_string(frames)},
+      {}, folder);
+  EXPECT_EQ(wait_for_exit(recording, 60s), 0);
+  std::vector<PngImage> refreshes;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "refresh-%05d.png", n);
+    const auto file = folder / "refreshes" / name;
+    if (!std::filesystem::exists(file)) break;
+    refreshes.push_back(read_png(file));
+  }
+  EXPECT_GE(refreshes.size(), static_cast<std::size_t>(frames));
+  return refreshes;
+}
+
+bool shows_a_refresh(const Picture& shown, const std::vector<PngImage>& refreshes) {
+  return std::any_of(refreshes.begin(), refreshes.end(),
+                     [&](const PngImage& r) { return colours_of(r) == shown; });
 }
 
 void write_png(const std::filesystem::path& file, const Screenshot& shot) {
@@ -59,17 +84,35 @@ void write_png(const std::filesystem::path& file, const Screenshot& shot) {
   png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr);
 }
 
-// The 320x200 picture back from a window that shows it whole: the colour at the centre of
-// each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
-Picture scaled_back(const Screenshot& shot) {
+struct Area {
+  int x, y, w, h;
+};
+
+// The 320x200 picture back from the part of a window that shows it: the colour at the centre
+// of each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
+Picture scaled_back(const Screenshot& shot, Area area) {
   Picture picture;
   for (int row = 0; row < 200; ++row) {
     for (int column = 0; column < 320; ++column) {
       picture.push_back(
-          shot.at((2 * column + 1) * shot.width / 640, (2 * row + 1) * shot.height / 400));
+          shot.at(area.x + (2 * column + 1) * area.w / 640, area.y + (2 * row + 1) * area.h / 400));
     }
   }
   return picture;
+}
+
+Picture scaled_back(const Screenshot& shot) {
+  return scaled_back(shot, {0, 0, shot.width, shot.height});
+}
+
+// Whether every pixel of a band of the window is black.
+bool black(const Screenshot& shot, Area band) {
+  for (int y = band.y; y < band.y + band.h; ++y) {
+    for (int x = band.x; x < band.x + band.w; ++x) {
+      if (shot.at(x, y) != 0) return false;
+    }
+  }
+  return true;
 }
 
 std::string read_text(const std::filesystem::path& file) {
@@ -89,21 +132,29 @@ class WindowTest : public ::testing::Test {
     if (quor_ > 0) stop_program(quor_);
   }
 
-  // quor on the test's display, by default with the software renderer that costs little under
-  // Xvfb; "opengl" draws with the graphics processor's path (a software rasteriser here).
+  // quor on the test's display, by default drawing by the processor ("software"); "opengl"
+  // draws with the graphics processor's path (a software rasteriser here); "" leaves the choice
+  // to quor, which takes the processor for a software rasteriser.
   void start_quor(std::vector<std::string> arguments = {},
                   const std::string& renderer = "software") {
+    start_quor_with(std::move(arguments), renderer, {}, {});
+  }
+
+  // Its standard error and output into files of the test's folder.
+  void start_quor_with(std::vector<std::string> arguments, const std::string& renderer,
+                       const std::filesystem::path& error_file,
+                       const std::filesystem::path& output_file) {
     arguments.insert(arguments.begin(), QUOR_BINARY);
-    std::vector<std::pair<std::string, std::string>> environment{{"DISPLAY", display_.name()},
-                                                                 {"SDL_RENDER_DRIVER", renderer}};
-    if (renderer == "software") {
-      environment.emplace_back("SDL_FRAMEBUFFER_ACCELERATION", "0");
-    } else {
+    std::vector<std::pair<std::string, std::string>> environment{
+        {"DISPLAY", display_.name()},
+        {"SDL_RENDER_DRIVER", renderer},
+        {"SDL_FRAMEBUFFER_ACCELERATION", ""}};
+    if (renderer != "software") {
       // The GL driver that SDL loads and unloads keeps allocations that a leak checker (in
       // sanitized builds) cannot even name; the software run checks our own code for leaks.
       environment.emplace_back("LSAN_OPTIONS", "detect_leaks=0");
     }
-    quor_ = start_program(arguments, environment, folder_.path());
+    quor_ = start_program(arguments, environment, folder_.path(), error_file, output_file);
   }
 
   ::Window wait_for_quor_window() {
@@ -117,23 +168,16 @@ class WindowTest : public ::testing::Test {
   pid_t quor_ = -1;
 };
 
+std::string name_of(const std::string& renderer) {
+  return renderer.empty() ? "default" : renderer;
+}
+
 class WindowRendererTest : public WindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
-  // The refreshes of the first 400 frames (over eleven seconds), as the recording composes them.
-  const pid_t recording =
-      start_program({QUOR_BINARY, "--record", "refreshes", "--every-refresh", "--frames", "400"},
-                    {}, folder_.path());
-  ASSERT_EQ(wait_for_exit(recording, 60s), 0);
-  std::vector<Picture> refreshes;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "refresh-%05d.png", n);
-    const auto file = folder_.path() / "refreshes" / name;
-    if (!std::filesystem::exists(file)) break;
-    refreshes.push_back(read_png(file));
-  }
-  ASSERT_GE(refreshes.size(), 400u);
+  // The refreshes of the first 400 frames (over eleven seconds).
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 400);
+  ASSERT_FALSE(refreshes.empty());
 
   start_quor({}, GetParam());
   const ::Window window = wait_for_quor_window();
@@ -141,16 +185,16 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   std::this_thread::sleep_for(1500ms);
   const Screenshot shot = display_.grab(window);
   // Beside quor, for a person to look at.
-  write_png(
-      std::filesystem::path(QUOR_BINARY).parent_path() / ("window_test_" + GetParam() + ".png"),
-      shot);
+  write_png(std::filesystem::path(QUOR_BINARY).parent_path() /
+                ("window_test_" + name_of(GetParam()) + ".png"),
+            shot);
   ASSERT_EQ(shot.width, 960);
   ASSERT_EQ(shot.height, 720);
   const Picture shown = scaled_back(shot);
   EXPECT_NE(std::count(shown.begin(), shown.end(), shown.front()), 320 * 200)
       << "the window shows one colour only";
-  const auto match = std::find(refreshes.begin(), refreshes.end(), shown);
-  EXPECT_NE(match, refreshes.end()) << "the window shows none of the recorded refreshes";
+  EXPECT_TRUE(shows_a_refresh(shown, refreshes))
+      << "the window shows none of the recorded refreshes";
 
   ASSERT_TRUE(display_.type_keys(window, "Shift_L"));
   EXPECT_FALSE(wait_for_exit(quor_, 1s)) << "Shift alone ended the demo";
@@ -161,8 +205,8 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Values("software", "opengl"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Values("software", "opengl", ""),
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(WindowTest, CloseButtonEndsTheRunWithZero) {
   start_quor();
@@ -192,6 +236,121 @@ TEST_F(WindowTest, ScaleSizesTheWindowAndFramesEndsTheRun) {
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 480);
   EXPECT_EQ(wait_for_exit(quor_, 5s), 0);
+}
+
+// Waits until `done` holds, at most `limit`.
+template <typename Done>
+bool wait_until(Done done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+constexpr const char* paused_title = "Quor (paused: any key goes on)";
+
+TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesOn) {
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 200);
+  // 105 frames: three seconds of the demo.
+  start_quor_with({"--frames", "105"}, "software", {}, folder_.path() / "stdout.txt");
+  const ::Window window = wait_for_quor_window();
+  ASSERT_NE(window, 0u);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(display_.type_keys(window, "Pause"));
+  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 2s))
+      << "the title does not say that the demo is paused";
+  const Screenshot held = display_.grab(window);
+  std::this_thread::sleep_for(3500ms);  // longer than the frames left would take
+  EXPECT_FALSE(wait_for_exit(quor_, 0ms)) << "the frames went on while paused";
+  EXPECT_EQ(display_.grab(window).pixels, held.pixels) << "the picture changed while paused";
+
+  ASSERT_TRUE(display_.type_keys(window, "ctrl+F5"));
+  const auto saved_file = folder_.path() / "quor-0001.png";
+  EXPECT_TRUE(wait_until(
+      [&] { return read_text(folder_.path() / "stdout.txt") == "saved quor-0001.png\n"; }, 2s))
+      << read_text(folder_.path() / "stdout.txt");
+  ASSERT_TRUE(std::filesystem::exists(saved_file));
+  const PngImage saved = read_png(saved_file);
+  EXPECT_EQ(colours_of(saved), scaled_back(held)) << "the screenshot is not what is on screen";
+  EXPECT_TRUE(std::any_of(refreshes.begin(), refreshes.end(), [&](const PngImage& r) {
+    return same_picture(r, saved);
+  })) << "the screenshot is none of the recorded refreshes, index for index";
+  EXPECT_EQ(display_.title_of(window), paused_title) << "a host key ended the pause";
+
+  ASSERT_TRUE(display_.type_keys(window, "a"));
+  EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 2s));
+  EXPECT_FALSE(wait_for_exit(quor_, 1s)) << "the key that ended the pause reached the demo";
+  EXPECT_EQ(wait_for_exit(quor_, 10s), 0) << "the demo did not go on to its last frame";
+}
+
+// Full screen on a bare X server and under a window manager.
+class WindowFullScreenTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Waits for the window to be `w` x `h` and a refresh to be drawn at that size.
+  Screenshot sized_shot(::Window window, int w, int h) {
+    EXPECT_TRUE(wait_until(
+        [&] {
+          const Screenshot s = display_.grab(window);
+          return s.width == w && s.height == h;
+        },
+        3s))
+        << "the window is not " << w << "x" << h;
+    std::this_thread::sleep_for(200ms);
+    return display_.grab(window);
+  }
+
+  // The desktop, 1280x1024, with the 1280x960 picture between black bands.
+  void expect_full_screen_picture(::Window window, const std::vector<PngImage>& refreshes) {
+    const Screenshot shot = sized_shot(window, 1280, 1024);
+    if (shot.width != 1280 || shot.height != 1024) return;
+    EXPECT_TRUE(black(shot, {0, 0, 1280, 32}));
+    EXPECT_TRUE(black(shot, {0, 992, 1280, 32}));
+    EXPECT_TRUE(shows_a_refresh(scaled_back(shot, {0, 32, 1280, 960}), refreshes))
+        << "the picture does not fit the desktop";
+  }
+};
+
+TEST_P(WindowFullScreenTest, AltEnterAndFullscreenFillTheDesktopWithThePictureThatFits) {
+  if (GetParam()) {
+    ASSERT_TRUE(display_.start_window_manager()) << "openbox did not start";
+  }
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 400);
+
+  start_quor();
+  ::Window window = wait_for_quor_window();
+  ASSERT_NE(window, 0u);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display_.type_keys(window, "alt+Return"));
+  expect_full_screen_picture(window, refreshes);
+  EXPECT_FALSE(wait_for_exit(quor_, 0ms)) << "Alt+Enter reached the demo";
+  ASSERT_TRUE(display_.type_keys(window, "alt+Return"));
+  EXPECT_TRUE(shows_a_refresh(scaled_back(sized_shot(window, 960, 720)), refreshes));
+  stop_program(quor_);
+
+  start_quor({"--fullscreen"});
+  window = wait_for_quor_window();
+  ASSERT_NE(window, 0u);
+  expect_full_screen_picture(window, refreshes);
+  ASSERT_TRUE(display_.type_keys(window, "alt+Return"));
+  EXPECT_TRUE(shows_a_refresh(scaled_back(sized_shot(window, 960, 720)), refreshes));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowFullScreenTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "openbox" : "none"; });
+
+TEST_F(WindowTest, AScaleLargerThanTheDesktopIsTheLargestThatFitsSaidInOneLine) {
+  const auto errors = folder_.path() / "stderr.txt";
+  start_quor_with({"--scale", "16"}, "software", errors, {});
+  const ::Window window = wait_for_quor_window();
+  ASSERT_NE(window, 0u);
+  const Screenshot shot = display_.grab(window);
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_EQ(shot.height, 960);
+  const std::string text = read_text(errors);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("--scale 4"), std::string::npos) << text;
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToRecord) {

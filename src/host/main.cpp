@@ -7,7 +7,7 @@
 
 #include "host/options.h"
 #include "host/record/record_run.h"
-#include "host/window/window_run.h"
+#include "host/window_loader.h"
 #include "resources/file_bytes.h"
 #include "resources/printable_text.h"
 #include "resources/resource_check.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.record) return quor::host::record(options, bytes);
-    return quor::host::play_in_window(options, bytes);
+    return quor::host::play_in_loaded_window(options, bytes);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quor: %s\n", quor::printable(e.what()).c_str());
     return 1;

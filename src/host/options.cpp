@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/record/enlargement.h"
 #include "host/record/recording_kind.h"
 #include "resources/printable_text.h"
 
@@ -14,15 +15,10 @@ namespace quor::host {
 
 namespace {
 
-struct VideoSize {
-  int width = 0;
-  int height = 0;
-};
-
 // WxH with even sides (what yuv420p needs) from 2x2 up to 7680x4320; nothing otherwise, also
 // for sides too large for any integer.
-std::optional<VideoSize> parse_video_size(std::string_view text) {
-  VideoSize size;
+std::optional<PictureSize> parse_size(std::string_view text) {
+  PictureSize size;
   const char* end = text.data() + text.size();
   const auto [x, width_error] = std::from_chars(text.data(), end, size.width);
   if (width_error != std::errc() || x == end || *x != 'x') return std::nullopt;
@@ -35,15 +31,27 @@ std::optional<VideoSize> parse_video_size(std::string_view text) {
   return size;
 }
 
-CLI::Validator video_size_check() {
+CLI::Validator size_check() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
-        if (!parse_video_size(value)) {
+        if (!parse_size(value)) {
           return "expected WxH with even W from 2 to 7680 and even H from 2 to 4320, as 1280x960";
         }
         return {};
       },
       "WxH");
+}
+
+CLI::Validator kind_check() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (!recording_kind(value)) {
+          return value + ": Quor does not record this kind (told by the extension); it records " +
+                 recording_kinds;
+        }
+        return {};
+      },
+      "");
 }
 
 // CLI11's message and its hint to --help, in one line.
@@ -64,11 +72,15 @@ Options parse_command_line(int argc, char** argv) {
   app.add_option("FILE", o.resource_file,
                  "The resource file to play (default: Quor.inf in the current folder)");
   app.set_version_flag("--version", std::string("quor ") + QUOR_VERSION);
-  auto* record = app.add_option("--record", o.record,
-                                "Write pictures instead of opening a window: PATH.gif is an "
-                                "animated GIF, PATH.mp4, .webm or .mkv a video (through ffmpeg), "
-                                "anything else a folder that receives frame-00001.png, ...")
-                     ->type_name("PATH");
+  auto* record =
+      app.add_option("--record", o.record,
+                     "Write pictures instead of opening a window, to a kind told by PATH's "
+                     "extension: a folder that receives frame-00001.png, ... for a PATH without "
+                     "one; .gif, .apng or .webp an animated picture; .mp4, .webm or .mkv a "
+                     "video; .mov or .avi a lossless video (all but the folder and the GIF "
+                     "through ffmpeg)")
+          ->type_name("PATH")
+          ->check(kind_check());
   app.add_option("--frames", o.frames,
                  "End after frame N (with --record, default: one pass of the crawl)")
       ->type_name("N")
@@ -80,12 +92,16 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--every-refresh", o.every_refresh,
                "With --record: write all 70.086 refreshes per second, not one per frame")
       ->needs(record);
-  std::string video_size;
-  app.add_option("--video-size", video_size,
-                 "With --record to a video: its size in pixels, the picture enlarged to it with "
-                 "nearest neighbour (default: 1280x960)")
+  std::string size;
+  app.add_option(
+         "--size,--video-size", size,
+         "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any even size, "
+         "enlarged as the window enlarges (default 1280x960); the other kinds keep "
+         "every pixel exact and take whole multiples of 320x200 per side (default "
+         "320x200; 1600x1200 shows 4:3 with square pixels). Every video is tagged to show at "
+         "4:3")
       ->type_name("WxH")
-      ->check(video_size_check())
+      ->check(size_check())
       ->needs(record);
   app.add_flag("--quiet", o.quiet, "With --record: no progress line")->needs(record);
   app.add_option("--jobs", o.jobs,
@@ -101,9 +117,13 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
   try {
     app.parse(argc, argv);
-    if (!video_size.empty() && recording_kind(*o.record) != RecordingKind::video) {
-      throw CLI::ValidationError("--video-size",
-                                 "only a .mp4, .webm or .mkv recording has a video size");
+    o.size = parse_size(size);
+    if (o.size && keeps_pixels_exact(*o.record) &&
+        !whole_enlargement(o.size->width, o.size->height)) {
+      throw CLI::ValidationError(
+          "--size", size + ": " + *o.record +
+                        " keeps every pixel exact, so its size is a whole multiple of 320x200 "
+                        "per side, as 640x400 or 1600x1200");
     }
   } catch (const CLI::CallForHelp& e) {
     std::exit(app.exit(e));
@@ -111,10 +131,6 @@ Options parse_command_line(int argc, char** argv) {
     std::exit(app.exit(e));
   } catch (const CLI::ParseError& e) {
     usage_error(e);
-  }
-  if (const auto size = parse_video_size(video_size)) {
-    o.video_width = size->width;
-    o.video_height = size->height;
   }
   return o;
 }

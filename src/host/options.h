@@ -6,14 +6,19 @@
 
 namespace quor::host {
 
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
 struct Options {
   std::string resource_file = "Quor.inf";  // the demo to play, in the current folder by default
-  std::optional<std::string> record;       // a folder of PNGs, a .gif, or a .mp4/.webm/.mkv video
+  std::optional<std::string> record;       // a folder of PNGs, a .gif, a video, ...
   std::optional<long> frames;              // end after this demo frame
   long from = 1;                           // with record: the first frame written
   bool every_refresh = false;
-  int video_width = 1280;  // a video's size: the 320x200 pictures enlarged to 4:3
-  int video_height = 960;
+  // With record: the pictures' size; without, the kind's own: 1280x960 for a lossy video,
+  // 320x200 for the others.
+  std::optional<PictureSize> size;
   bool quiet = false;       // no progress line
   std::optional<int> jobs;  // with record: the workers that encode (default: one per processor)
   int scale = 3;

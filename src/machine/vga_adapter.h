@@ -157,7 +157,7 @@ inline void VgaAdapter::port_write(Word port, Byte value) {
     // Indices the sequencer does not decode are ignored, as unused registers are.
     if (seq_index_ >= seq_.size()) return;
     seq_[seq_index_] = value;
-    sequencer_changed();
+    if (seq_index_ == reg::seq_map_mask || seq_index_ == reg::seq_memory_mode) sequencer_changed();
   } else {
     write_other_port(port, value);
   }

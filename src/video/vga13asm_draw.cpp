@@ -39,6 +39,21 @@ Word planar_offset(Word x, Word y) {
   return static_cast<Word>(y * LineBytes + x / 4);
 }
 
+// HorLine_a's mask for one group: bit q set where the source byte of plane q is non-zero, for
+// the planes from p up to 3, whose bytes start at line index k.
+Byte group_mask(const THorLine& line, int k, int p) {
+  if (p == 0 && k + 3 <= THorLine::high) {
+    return static_cast<Byte>((line[k] != 0) | (line[k + 1] != 0) << 1 | (line[k + 2] != 0) << 2 |
+                             (line[k + 3] != 0) << 3);
+  }
+  Byte mask = 0;
+  for (int q = p; q <= 3; ++q, ++k) {
+    // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
+    if (k <= THorLine::high && line[k] != 0) mask |= static_cast<Byte>(1 << q);
+  }
+  return mask;
+}
+
 Word doubled(Byte colour) {
   return static_cast<Word>(colour << 8 | colour);
 }
@@ -52,14 +67,10 @@ void HorLine_a(Word x, Word y, Word length, const THorLine& line, Byte colour) {
   int p = x & 3;
   int k = 0;
   for (; n > 0; --n) {
-    Byte mask = 0;
-    for (int q = p; q <= 3; ++q, ++k) {
-      // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
-      if (k <= THorLine::high && line[k] != 0) mask |= static_cast<Byte>(1 << q);
-    }
-    load_map_mask(mask);
+    load_map_mask(group_mask(line, k, p));
     vram::write8(offset, colour);
     ++offset;
+    k += 4 - p;
     p = 0;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
 #include "commands.h"
 #include "input_error.h"
@@ -21,6 +22,46 @@ std::string missing_source(const quor::inf::BuildOptions& o) {
   return "";
 }
 
+// The sources of build and preview, which a dumped folder (from) replaces.
+void add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::string& align,
+                 CLI::Option* from) {
+  const auto source = [&](const char* name, std::string& value, const char* what) {
+    return command->add_option(name, value, what)->type_name("FILE")->excludes(from);
+  };
+  source("--text", o.text, "The crawl: one line per text line, up to 40 characters each");
+  CLI::Option* message =
+      source("--message", o.message, "The scroller's message, up to 255 characters")
+          ->type_name("TEXT");
+  source("--message-file", o.message_file, "The message from a file; its line breaks become spaces")
+      ->excludes(message);
+  source("--font", o.font,
+         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
+  CLI::Option* plane = source("--plane", o.plane,
+                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
+                              "to compute the table");
+  source("--plane-table", o.plane_table, "The plane table as CSV, as dump writes it")
+      ->excludes(plane);
+  command
+      ->add_option("--align", align,
+                   "Where a line shorter than 40 characters stands: centre (default) or left")
+      ->check(CLI::IsMember({"centre", "center", "left"}))
+      ->type_name("centre|left")
+      ->excludes(from);
+}
+
+// The sources' options checked and completed; a usage message when one is missing.
+std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
+                               const std::string& align) {
+  if (const std::string missing = missing_source(o); !missing.empty()) {
+    std::cerr << "quor-inf " << command << ": " << missing << " is required (or "
+              << (std::string(command) == "build" ? "--from DIR" : "DIR") << ")\n"
+              << "Run with --help for more information.\n";
+    return exit_usage;
+  }
+  o.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +70,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   quor::inf::BuildOptions build;
+  std::string align = "centre";
   CLI::App* build_command = app.add_subcommand(
       "build",
       "Make a resource file from a crawl text, a message, an 8x8 font and the plane. Text and "
@@ -40,30 +82,20 @@ int main(int argc, char** argv) {
       build_command
           ->add_option("--from", build.from, "Take every source from a folder written by dump")
           ->type_name("DIR");
-  const auto source = [&](const char* name, std::string& value, const char* what) {
-    return build_command->add_option(name, value, what)->type_name("FILE")->excludes(from);
-  };
-  source("--text", build.text, "The crawl: one line per text line, up to 40 characters each");
-  CLI::Option* message =
-      source("--message", build.message, "The scroller's message, up to 255 characters")
-          ->type_name("TEXT");
-  source("--message-file", build.message_file,
-         "The message from a file; its line breaks become spaces")
-      ->excludes(message);
-  source("--font", build.font,
-         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
-  CLI::Option* plane = source("--plane", build.plane,
-                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
-                              "to compute the table");
-  source("--plane-table", build.plane_table, "The plane table as CSV, as dump writes it")
-      ->excludes(plane);
-  std::string align = "centre";
-  build_command
-      ->add_option("--align", align,
-                   "Where a line shorter than 40 characters stands: centre (default) or left")
-      ->check(CLI::IsMember({"centre", "center", "left"}))
-      ->type_name("centre|left")
-      ->excludes(from);
+  add_sources(build_command, build, align, from);
+
+  quor::inf::BuildOptions preview;
+  std::string preview_align = "centre";
+  CLI::App* preview_command = app.add_subcommand(
+      "preview",
+      "Play sources in a window as build would make them, and play them again whenever a "
+      "source file changes; a mistake is reported and the last good demo plays on. A key "
+      "ends it.");
+  CLI::Option* preview_from =
+      preview_command
+          ->add_option("DIR", preview.from, "Take every source from a folder written by dump")
+          ->type_name("DIR");
+  add_sources(preview_command, preview, preview_align, preview_from);
 
   std::string check_file;
   CLI::App* check_command = app.add_subcommand(
@@ -90,18 +122,21 @@ int main(int argc, char** argv) {
 
   try {
     if (*build_command) {
-      if (const std::string missing = missing_source(build); !missing.empty()) {
-        std::cerr << "quor-inf build: " << missing << " is required (or --from DIR)\n"
-                  << "Run with --help for more information.\n";
-        return exit_usage;
-      }
-      build.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
+      if (const auto usage = usage_error("build", build, align)) return *usage;
       return quor::inf::run_build(build);
+    }
+    if (*preview_command) {
+      if (const auto usage = usage_error("preview", preview, preview_align)) return *usage;
+      return quor::inf::run_preview(preview);
     }
     if (*check_command) return quor::inf::run_check(check_file);
     return quor::inf::run_dump(dump_file, dump_folder);
   } catch (const quor::inf::InputError& e) {
     std::cerr << e.what() << "\n";
+    return exit_bad_input;
+  } catch (const std::runtime_error& e) {
+    // No display for the preview, or its window cannot be drawn.
+    std::cerr << "quor-inf: " << e.what() << "\n";
     return exit_bad_input;
   }
 }

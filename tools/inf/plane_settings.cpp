@@ -1,11 +1,11 @@
 #include "plane_settings.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "decimal_number.h"
 #include "input_error.h"
 #include "resources/plane_rules.h"
 #include "text_lines.h"
@@ -78,12 +78,11 @@ PlaneSettings parse_plane_settings(const std::string& text, const std::string& f
     given_on[k] = line;
     int value_column = 0;
     const std::string value_text = trimmed(content, equals + 1, end, value_column);
-    double value = 0;
-    const char* last = value_text.data() + value_text.size();
-    const auto [stop, error] = std::from_chars(value_text.data(), last, value);
-    if (value_text.empty() || error != std::errc() || stop != last) {
+    const std::optional<double> parsed = parse_decimal(value_text);
+    if (!parsed) {
       throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
     }
+    const double value = *parsed;
     const Setting& s = settings_known[k];
     if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
       throw InputError(file, line, value_column, name + " must be " + range_of(s));

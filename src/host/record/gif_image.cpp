@@ -196,7 +196,24 @@ struct Encoding {
   std::array<GifPixelType, 256> index_of_entry{};     // the table index of each entry written
   int transparent = NO_TRANSPARENT_COLOR;
   int code_bits = 8;  // the LZW code size: enough for the highest index the pixels hold
+  Enlargement enlargement;
 };
+
+// Rows of `width` pixels, each pixel a block of the enlargement's size.
+std::vector<GifPixelType> enlarged(std::vector<GifPixelType> pixels, int width,
+                                   Enlargement enlargement) {
+  if (enlargement == Enlargement{}) return pixels;
+  const auto [x, y] = enlargement;
+  const std::size_t row = static_cast<std::size_t>(width * x);
+  std::vector<GifPixelType> out(pixels.size() * static_cast<std::size_t>(x * y));
+  GifPixelType* to = out.data();
+  for (std::size_t from = 0; from < pixels.size(); from += static_cast<std::size_t>(width)) {
+    enlarge_row(pixels.data() + from, width, x, to);
+    for (int copy = 1; copy < y; ++copy) std::copy_n(to, row, to + copy * row);
+    to += row * static_cast<std::size_t>(y);
+  }
+  return out;
+}
 
 // The encoding of the area's pixels from `begin` to `end` (in the order LZW sees them), added
 // to `pixels`.
@@ -224,7 +241,7 @@ std::vector<GifPixelType> all_pixels(const Encoding& e, const std::vector<Byte>&
   std::vector<GifPixelType> pixels;
   pixels.reserve(entries.size());
   add_pixels(e, entries, 0, entries.size(), pixels);
-  return pixels;
+  return enlarged(std::move(pixels), e.area.width, e.enlargement);
 }
 
 // The way in the chosen table; nothing when the table cannot hold the colours the area needs.
@@ -306,7 +323,10 @@ std::size_t estimated_size(const Encoding& e, const std::vector<Byte>& entries, 
     add_pixels(e, entries, static_cast<std::size_t>(y) * row,
                static_cast<std::size_t>(y + rows) * row, sample);
   }
-  return header_size(e) + lzw.bytes(sample, e.code_bits) * entries.size() / sample.size();
+  const std::size_t rows = sample.size();
+  return header_size(e) +
+         lzw.bytes(enlarged(std::move(sample), e.area.width, e.enlargement), e.code_bits) *
+             entries.size() / rows;
 }
 
 // Ways whose estimates are this close to the best one's are counted exactly.
@@ -332,7 +352,8 @@ std::vector<GifByteType> giflib_bytes(const Encoding& e, const std::vector<Byte>
   };
   const std::unique_ptr<GifFileType, Closer> gif(EGifOpen(&out, collect, &error));
   if (!gif) giflib_failed(error);
-  if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, global.map.get()) == GIF_ERROR) {
+  const auto [x, y] = e.enlargement;
+  if (EGifPutScreenDesc(gif.get(), width * x, height * y, 8, 0, global.map.get()) == GIF_ERROR) {
     giflib_failed(gif->Error);
   }
   out.clear();
@@ -340,13 +361,14 @@ std::vector<GifByteType> giflib_bytes(const Encoding& e, const std::vector<Byte>
   // codes no longer than its own pixels need, the decoders' rule.
   if (!e.own_table) gif->SColorMap->BitsPerPixel = e.code_bits;
   const Area& a = e.area;
-  if (EGifPutImageDesc(gif.get(), a.left, a.top, a.width, a.height, false, e.own_table.get()) ==
-      GIF_ERROR) {
+  if (EGifPutImageDesc(gif.get(), a.left * x, a.top * y, a.width * x, a.height * y, false,
+                       e.own_table.get()) == GIF_ERROR) {
     giflib_failed(gif->Error);
   }
-  std::vector<GifPixelType> row_pixels = all_pixels(e, entries);
-  for (int y = 0; y < a.height; ++y) {
-    if (EGifPutLine(gif.get(), row_pixels.data() + y * a.width, a.width) == GIF_ERROR) {
+  std::vector<GifPixelType> pixels = all_pixels(e, entries);
+  const int row = a.width * x;
+  for (int line = 0; line < a.height * y; ++line) {
+    if (EGifPutLine(gif.get(), pixels.data() + line * row, row) == GIF_ERROR) {
       giflib_failed(gif->Error);
     }
   }
@@ -381,7 +403,7 @@ std::vector<Rgb> changed_colours(const pc::Refresh* previous, const pc::Refresh&
 }
 
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
-                      const GlobalTable& global) {
+                      const GlobalTable& global, Enlargement enlargement) {
   // 2 MiB of LZW table for each thread, made once.
   thread_local LzwSize lzw;
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
@@ -431,6 +453,8 @@ GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
       }
     }
   }
+
+  for (Encoding& e : candidates) e.enlargement = enlargement;
 
   // The smallest by estimate, or by exact count among those estimated close to it; of equal
   // sizes the way tried first.

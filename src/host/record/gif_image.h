@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/record/enlargement.h"
 #include "machine/refresh.h"
 
 namespace quor::host {
@@ -45,9 +46,9 @@ struct GifImage {
   int transparent = NO_TRANSPARENT_COLOR;
 };
 
-// The picture as an image drawn over `previous` (null: the first image, the whole screen).
-// Throws std::runtime_error with giflib's complaint.
+// The picture as an image drawn over `previous` (null: the first image, the whole screen),
+// enlarged. Throws std::runtime_error with giflib's complaint.
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
-                      const GlobalTable& global);
+                      const GlobalTable& global, Enlargement enlargement);
 
 }  // namespace quor::host

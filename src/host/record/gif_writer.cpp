@@ -6,9 +6,14 @@
 
 namespace quor::host {
 
-GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing, int workers,
-                     EncodingProgress progress)
-    : file_(file), timing_(timing), progress_(std::move(progress)), spool_(file), pool_(workers) {}
+GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement,
+                     int workers, EncodingProgress progress)
+    : file_(file),
+      timing_(timing),
+      enlargement_(enlargement),
+      progress_(std::move(progress)),
+      spool_(file),
+      pool_(workers) {}
 
 GifWriter::~GifWriter() {
   if (gif_) EGifCloseFile(gif_, nullptr);
@@ -63,8 +68,8 @@ void GifWriter::start() {
                    [&](Rgb a, Rgb b) { return rank_.at(a) > rank_.at(b); });
   if (colours.size() > 256) colours.resize(256);
   global_.emplace(colours);
-  if (EGifPutScreenDesc(gif_, pc::screen_width, pc::screen_height, 8, 0, global_->map.get()) ==
-      GIF_ERROR) {
+  if (EGifPutScreenDesc(gif_, pc::screen_width * enlargement_.x, pc::screen_height * enlargement_.y,
+                        8, 0, global_->map.get()) == GIF_ERROR) {
     fail(GifErrorString(gif_->Error));
   }
   // Loop forever.
@@ -117,8 +122,8 @@ void GifWriter::finish() {
       if (previous) spool_.unpack(*previous, *before);
       spool_.unpack(*packed, *picture);
       try {
-        auto image =
-            std::make_shared<const GifImage>(encode_image(before.get(), *picture, *global_));
+        auto image = std::make_shared<const GifImage>(
+            encode_image(before.get(), *picture, *global_, enlargement_));
         return OrderedPool::Delivery([this, image] { put_image(*image); });
       } catch (const std::runtime_error& e) {
         fail(e.what());

@@ -5,7 +5,8 @@
 // is made of the colours the whole recording shows, those of the images with fewest colours
 // first, and each image's codes are no longer than its highest index needs. Only when there
 // are more than 256 colours does an image need a table of its own for a colour the global one
-// lacks. Workers pack the pictures for the spool and, once the table is known, make the
+// lacks. Enlarged by whole numbers, each image is its rectangle enlarged, the pixels as blocks
+// of their index. Workers pack the pictures for the spool and, once the table is known, make the
 // images; the file is written in order and is the same for any number of workers.
 
 #include <gif_lib.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "files/replacing_file.h"
+#include "host/record/enlargement.h"
 #include "host/record/gif_image.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
@@ -34,8 +36,8 @@ class GifWriter final : public PictureSink {
 
   // Creates the file's temporary at once, so that an unwritable path fails before the demo
   // runs; throws std::runtime_error naming the file.
-  GifWriter(std::filesystem::path file, PictureTiming timing, int workers = 1,
-            EncodingProgress progress = {});
+  GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement = {},
+            int workers = 1, EncodingProgress progress = {});
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
@@ -51,6 +53,7 @@ class GifWriter final : public PictureSink {
 
   files::ReplacingFile file_;
   PictureTiming timing_;
+  Enlargement enlargement_;
   EncodingProgress progress_;
   PictureSpool spool_;
   std::vector<Rgb> shown_;                   // the colours shown, in the order first shown

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace quor::host {
 
@@ -16,8 +17,12 @@ namespace {
 
 }  // namespace
 
-PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, int workers)
-    : folder_(std::move(folder)), prefix_(std::move(prefix)), pool_(workers) {
+PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement,
+                     int workers)
+    : folder_(std::move(folder)),
+      prefix_(std::move(prefix)),
+      enlargement_(enlargement),
+      pool_(workers) {
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
@@ -26,19 +31,21 @@ PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, int worke
 void PngFolder::write(const pc::Refresh& picture, long number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
-  pool_.add([file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture)] {
-    write_png(file, *copy);
+  pool_.add([file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture),
+             enlargement = enlargement_] {
+    write_png(file, *copy, enlargement);
     return OrderedPool::Delivery{};
   });
 }
 
-void write_png(const std::filesystem::path& file, const pc::Refresh& picture) {
+void write_png(const std::filesystem::path& file, const pc::Refresh& picture,
+               Enlargement enlargement) {
   files::ReplacingFile out(file);
-  write_png(out, picture);
+  write_png(out, picture, enlargement);
   out.commit();
 }
 
-void write_png(files::ReplacingFile& out, const pc::Refresh& picture) {
+void write_png(files::ReplacingFile& out, const pc::Refresh& picture, Enlargement enlargement) {
   std::string name = out.target().string();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &name, png_failed, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -49,7 +56,8 @@ void write_png(files::ReplacingFile& out, const pc::Refresh& picture) {
   } release{png, info};
 
   png_init_io(png, out.stream());
-  png_set_IHDR(png, info, pc::screen_width, pc::screen_height, 8, PNG_COLOR_TYPE_PALETTE,
+  const int width = pc::screen_width * enlargement.x;
+  png_set_IHDR(png, info, width, pc::screen_height * enlargement.y, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
   for (int i = 0; i < 256; ++i) {
@@ -58,8 +66,11 @@ void write_png(files::ReplacingFile& out, const pc::Refresh& picture) {
   }
   png_set_PLTE(png, info, palette, 256);
   png_write_info(png, info);
+  std::vector<Byte> row(static_cast<std::size_t>(width));
   for (int y = 0; y < pc::screen_height; ++y) {
-    png_write_row(png, picture.pixels.data() + y * pc::screen_width);
+    enlarge_row(picture.pixels.data() + y * pc::screen_width, pc::screen_width, enlargement.x,
+                row.data());
+    for (int copy = 0; copy < enlargement.y; ++copy) png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   out.close();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "driver/quor.h"
+#include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
@@ -32,17 +33,24 @@ long one_pass(std::span<const Byte> resource_file) {
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const PictureTiming timing = picture_timing(options.every_refresh);
+  // Exact kinds as the VGA made them; lossy videos at the monitor's 4:3 in a common size.
+  const PictureSize size = options.size.value_or(
+      keeps_pixels_exact(path) ? PictureSize{pc::screen_width, pc::screen_height}
+                               : PictureSize{1280, 960});
+  const Enlargement enlargement =
+      whole_enlargement(size.width, size.height).value_or(Enlargement{});
   const int workers = options.jobs.value_or(usable_processors());
-  switch (recording_kind(path)) {
+  switch (*recording_kind(path)) {
     case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing, workers);
+      return std::make_unique<GifWriter>(path, timing, enlargement, workers);
     case RecordingKind::video:
-      return std::make_unique<VideoWriter>(
-          path, *video_format(path), VideoSize{options.video_width, options.video_height}, timing);
+      return std::make_unique<VideoWriter>(path, *video_format(path),
+                                           VideoSize{size.width, size.height}, timing);
     case RecordingKind::png_folder:
       break;
   }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", workers);
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", enlargement,
+                                     workers);
 }
 
 }  // namespace

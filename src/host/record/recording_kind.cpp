@@ -6,29 +6,23 @@
 
 namespace quor::host {
 
-namespace {
+const char* const recording_kinds =
+    "a folder of PNG pictures (a path without extension), .gif, .apng, .webp (animated "
+    "pictures), .mp4, .webm, .mkv (videos), .mov, .avi (lossless videos)";
 
-std::string lower_extension(const std::filesystem::path& path) {
+std::optional<RecordingKind> recording_kind(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-}  // namespace
-
-std::optional<VideoFormat> video_format(const std::filesystem::path& path) {
-  const std::string extension = lower_extension(path);
-  if (extension == ".mp4") return VideoFormat::mp4;
-  if (extension == ".webm") return VideoFormat::webm;
-  if (extension == ".mkv") return VideoFormat::mkv;
+  if (extension.empty()) return RecordingKind::png_folder;
+  if (extension == ".gif") return RecordingKind::gif;
+  if (video_format(path)) return RecordingKind::video;
   return std::nullopt;
 }
 
-RecordingKind recording_kind(const std::filesystem::path& path) {
-  if (lower_extension(path) == ".gif") return RecordingKind::gif;
-  if (video_format(path)) return RecordingKind::video;
-  return RecordingKind::png_folder;
+bool keeps_pixels_exact(const std::filesystem::path& path) {
+  const std::optional<VideoFormat> format = video_format(path);
+  return !format || is_exact(*format);
 }
 
 }  // namespace quor::host

@@ -18,32 +18,14 @@ namespace {
 
 std::vector<std::string> ffmpeg_arguments(const std::filesystem::path& output, VideoFormat format,
                                           VideoSize size, PictureTiming timing) {
-  const std::string scale = "scale=" + std::to_string(size.width) + ":" +
-                            std::to_string(size.height) +
-                            ":flags=neighbor:out_color_matrix=bt709:out_range=tv,format=yuv420p";
   std::vector<std::string> args = {
       "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
-      // The input: 320x200 RGB pictures on standard input at the exact rate.
-      "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size",
-      std::to_string(pc::screen_width) + "x" + std::to_string(pc::screen_height), "-framerate",
-      timing.rate(), "-i", "pipe:0",
-      // Square output pixels: 320x200 shown at 4:3, as on the monitor.
-      "-vf", scale, "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
-      "-color_range", "tv"};
-  switch (format) {
-    case VideoFormat::mp4:
-      args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf",
-                               "18", "-movflags", "+faststart", "-f", "mp4"});
-      break;
-    case VideoFormat::mkv:
-      args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf",
-                               "18", "-f", "matroska"});
-      break;
-    case VideoFormat::webm:
-      args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
-                               "-cpu-used", "4", "-row-mt", "1", "-f", "webm"});
-      break;
-  }
+      // The input: pictures already at the video's size on standard input at the exact rate.
+      "-f", "rawvideo", "-pixel_format", VideoScaler::pixel_format, "-video_size",
+      std::to_string(size.width) + "x" + std::to_string(size.height), "-framerate", timing.rate(),
+      "-i", "pipe:0"};
+  const std::vector<std::string> encoder = encoder_arguments(format);
+  args.insert(args.end(), encoder.begin(), encoder.end());
   // A file name, never read as an option or another of ffmpeg's protocols.
   args.insert(args.end(), {"-y", "file:" + std::filesystem::absolute(output).string()});
   return args;
@@ -88,7 +70,7 @@ std::optional<std::filesystem::path> find_program(const std::string& name) {
 
 VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
                          PictureTiming timing)
-    : file_(std::move(file)), rgb_(pc::screen_width * pc::screen_height * 3) {
+    : file_(std::move(file)), scaler_({size.width, size.height}) {
   const std::string name = file_.target().string();
   const std::optional<std::filesystem::path> ffmpeg = find_program("ffmpeg");
   if (!ffmpeg) {
@@ -151,16 +133,12 @@ VideoWriter::~VideoWriter() {
 }
 
 void VideoWriter::write(const pc::Refresh& picture, long) {
-  unsigned char* out = rgb_.data();
-  for (const Byte entry : picture.pixels) {
-    const pc::DacEntry& c = picture.dac[entry];
-    *out++ = pc::dac_to_8bit(c.r);
-    *out++ = pc::dac_to_8bit(c.g);
-    *out++ = pc::dac_to_8bit(c.b);
-  }
+  const std::vector<std::uint32_t>& pixels = scaler_.scale(picture);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
+  const std::size_t size = pixels.size() * sizeof pixels[0];
   std::size_t done = 0;
-  while (done < rgb_.size()) {
-    const ssize_t n = ::write(pipe_, rgb_.data() + done, rgb_.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(pipe_, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;

@@ -1,6 +1,6 @@
 #pragma once
-// Recording to a video through the ffmpeg program: raw RGB pictures piped to it at the exact
-// VGA rate, enlarged with nearest neighbour, H.264 (yuv420p) in .mp4 and .mkv, VP9 in .webm.
+// Recording to a video or an animated picture through the ffmpeg program: the pictures, at the
+// file's size, piped to it at the exact VGA rate (see video_format.h for the kinds).
 
 #include <sys/types.h>
 
@@ -15,14 +15,14 @@
 #include "files/replacing_file.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_timing.h"
+#include "host/record/video_format.h"
+#include "host/record/video_scaler.h"
 
 namespace quor::host {
 
-enum class VideoFormat { mp4, webm, mkv };
-
 struct VideoSize {
-  int width = 1280;
-  int height = 960;
+  int width = 0;
+  int height = 0;
 };
 
 class VideoWriter final : public PictureSink {
@@ -49,7 +49,7 @@ class VideoWriter final : public PictureSink {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;  // shown only when ffmpeg fails
-  std::vector<unsigned char> rgb_;
+  VideoScaler scaler_;
   long pictures_ = 0;
   void (*previous_sigpipe_)(int) = SIG_ERR;
 };

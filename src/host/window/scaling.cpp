@@ -21,6 +21,11 @@ Size window_size(int scale) {
   return {320 * scale, 240 * scale};
 }
 
+int fitting_scale(int scale, Size desktop) {
+  const Size one = window_size(1);
+  return std::clamp(std::min(desktop.w / one.w, desktop.h / one.h), 1, scale);
+}
+
 Rect letterbox(Size output) {
   // Rounded to the nearest pixel: 4:3 needs thirds and quarters.
   if (output.w * 3 >= output.h * 4) {

@@ -18,6 +18,9 @@ struct Rect {
 // The window of --scale n: n times 320x240.
 Size window_size(int scale);
 
+// The largest scale up to `scale` whose window fits `desktop`, at least 1.
+int fitting_scale(int scale, Size desktop);
+
 // The largest 4:3 rectangle centred in `output`, black bars around it.
 Rect letterbox(Size output);
 

@@ -44,40 +44,47 @@ std::vector<SoftwareScaler::Tap> SoftwareScaler::taps(int shown, int upscaled, i
   return result;
 }
 
-void SoftwareScaler::scale(const std::uint32_t* picture, Size upscaled, Size shown,
-                           std::uint32_t* out, int pitch) {
+const std::uint32_t* SoftwareScaler::filtered_row(const Byte* indices,
+                                                  const std::array<std::uint32_t, 256>& colours,
+                                                  int row) {
+  const auto slot = static_cast<std::size_t>(row & 1);
+  std::uint32_t* line = lines_[slot].data();
+  if (line_rows_[slot] == row) return line;
+  line_rows_[slot] = row;
+  const Byte* in = indices + row * pc::screen_width;
+  // Without a linear step across, each picture pixel simply repeats `factor` times.
+  const int factor = upscaled_.w / pc::screen_width;
+  if (factor * pc::screen_width == shown_.w) {
+    for (int x = 0; x < pc::screen_width; ++x)
+      std::fill_n(line + x * factor, factor, colours[in[x]]);
+    return line;
+  }
+  for (int x = 0; x < shown_.w; ++x) {
+    const Tap& t = columns_[static_cast<std::size_t>(x)];
+    line[x] = t.weight == 0 ? colours[in[t.a]] : mix(colours[in[t.a]], colours[in[t.b]], t.weight);
+  }
+  return line;
+}
+
+void SoftwareScaler::scale(const Byte* indices, const std::array<std::uint32_t, 256>& colours,
+                           Size upscaled, Size shown, std::uint32_t* out, int pitch) {
   if (!(upscaled == upscaled_ && shown == shown_)) {
     columns_ = taps(shown.w, upscaled.w, pc::screen_width);
     rows_ = taps(shown.h, upscaled.h, pc::screen_height);
-    filtered_rows_.resize(static_cast<std::size_t>(pc::screen_height) * shown.w);
+    for (auto& line : lines_) line.resize(static_cast<std::size_t>(shown.w));
     upscaled_ = upscaled;
     shown_ = shown;
   }
-  // Without a linear step across, each picture pixel simply repeats `factor` times.
-  const int factor = upscaled.w / pc::screen_width;
-  const bool whole_across = factor * pc::screen_width == shown.w;
-  for (int y = 0; y < pc::screen_height; ++y) {
-    const std::uint32_t* in = picture + y * pc::screen_width;
-    std::uint32_t* row = &filtered_rows_[static_cast<std::size_t>(y) * shown.w];
-    if (whole_across) {
-      for (int x = 0; x < pc::screen_width; ++x) std::fill_n(row + x * factor, factor, in[x]);
-      continue;
-    }
-    for (int x = 0; x < shown.w; ++x) {
-      const Tap& t = columns_[static_cast<std::size_t>(x)];
-      row[x] = t.weight == 0 ? in[t.a] : mix(in[t.a], in[t.b], t.weight);
-    }
-  }
+  line_rows_ = {-1, -1};
   for (int y = 0; y < shown.h; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
-    const std::uint32_t* a = &filtered_rows_[static_cast<std::size_t>(t.a) * shown.w];
+    const std::uint32_t* a = filtered_row(indices, colours, t.a);
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
     if (t.weight == 0) {
       std::memcpy(line, a, static_cast<std::size_t>(shown.w) * 4);
       continue;
     }
-    const std::uint32_t* b = &filtered_rows_[static_cast<std::size_t>(t.b) * shown.w];
-    mix_rows(a, b, line, shown.w, t.weight);
+    mix_rows(a, filtered_row(indices, colours, t.b), line, shown.w, t.weight);
   }
 }
 

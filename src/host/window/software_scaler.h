@@ -1,22 +1,26 @@
 #pragma once
-// The window's two scaling steps done by the processor, for renderers without a graphics
-// processor, where they cost several times a plain copy: the 320x200 picture enlarged by whole
-// numbers (nearest neighbour), then filtered linearly to the shown size the way a graphics
-// processor samples a texture (at pixel centres, edges clamped). The enlarged picture is
-// never made: each shown pixel mixes at most two columns and two rows of the picture.
+// The window's two scaling steps done by the processor, for displays without a graphics
+// processor: the 320x200 picture enlarged by whole numbers (nearest neighbour), then filtered
+// linearly to the shown size the way a graphics processor samples a texture (at pixel centres,
+// edges clamped). Colour indices become the window's own pixels in the same pass, and the
+// enlarged picture is never made: each shown pixel mixes at most two columns and two rows of
+// the picture, and only the two picture rows in use are kept, filtered across.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/types.h"
 #include "host/window/scaling.h"
 
 namespace quor::host {
 
 class SoftwareScaler {
  public:
-  // picture: 320x200 ARGB; out: shown.w x shown.h ARGB, `pitch` pixels from row to row.
-  void scale(const std::uint32_t* picture, Size upscaled, Size shown, std::uint32_t* out,
-             int pitch);
+  // indices: 320x200 colour indices; colours: each index as a 32-bit pixel of the output (any
+  // order of four 8-bit channels); out: shown.w x shown.h, `pitch` pixels from row to row.
+  void scale(const Byte* indices, const std::array<std::uint32_t, 256>& colours, Size upscaled,
+             Size shown, std::uint32_t* out, int pitch);
 
  private:
   // A shown column or row: the two picture columns or rows it mixes, b's weight in 1/256.
@@ -26,9 +30,15 @@ class SoftwareScaler {
   };
   static std::vector<Tap> taps(int shown, int upscaled, int picture);
 
+  // Picture row `row` filtered across to the shown width, made once per picture.
+  const std::uint32_t* filtered_row(const Byte* indices,
+                                    const std::array<std::uint32_t, 256>& colours, int row);
+
   Size upscaled_, shown_;
   std::vector<Tap> columns_, rows_;
-  std::vector<std::uint32_t> filtered_rows_;  // each picture row at the shown width
+  // Even picture rows in one, odd in the other: a shown row mixes two neighbours at most.
+  std::array<std::vector<std::uint32_t>, 2> lines_;
+  std::array<int, 2> line_rows_{};
 };
 
 }  // namespace quor::host

@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "host/record/recorder.h"
 #include "host/window/bios_keys.h"
+#include "host/window/host_keys.h"
+#include "host/window/scaling.h"
+#include "host/window/window_manager.h"
 
 namespace quor::host {
 
@@ -18,10 +23,8 @@ namespace {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-std::uint32_t argb(const pc::DacEntry& e) {
-  return 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
-         std::uint32_t{pc::dac_to_8bit(e.g)} << 8 | pc::dac_to_8bit(e.b);
-}
+constexpr const char* title = "Quor";
+constexpr const char* paused_title = "Quor (paused: any key goes on)";
 
 // Keeps stderr closed while SDL looks for a display: the display libraries it tries print
 // their own complaints, and the user gets one line from us instead.
@@ -78,8 +81,9 @@ VideoSubsystem::~VideoSubsystem() {
   SDL_Quit();
 }
 
-Window::Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals)
-    : settings_(settings), keyboard_(keyboard), signals_(signals) {}
+Window::Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals,
+               PausableTime& time)
+    : settings_(settings), keyboard_(keyboard), signals_(signals), time_(time) {}
 
 void Window::mode_set(pc::VideoMode mode) {
   if (mode == pc::VideoMode::graphics320x200) {
@@ -89,49 +93,62 @@ void Window::mode_set(pc::VideoMode mode) {
   }
 }
 
+Size Window::opening_size() {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return window_size(settings_.scale);
+  const int fits = fitting_scale(settings_.scale, {desktop.w, desktop.h});
+  if (fits < settings_.scale) {
+    const Size asked = window_size(settings_.scale), given = window_size(fits);
+    std::fprintf(stderr,
+                 "quor: --scale %d (%dx%d) does not fit the desktop's %dx%d: --scale %d (%dx%d) "
+                 "instead\n",
+                 settings_.scale, asked.w, asked.h, desktop.w, desktop.h, fits, given.w, given.h);
+    settings_.scale = fits;
+  }
+  return window_size(settings_.scale);
+}
+
 void Window::open() {
-  const Size size = window_size(settings_.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow("Quor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                                 size.h, flags));
+  if (!drawing_) drawing_ = drawing_for_this_display();
+  const Size size = opening_size();
+  // Hidden until it is drawn into and, for --fullscreen, as large as it will be.
+  window_.reset(
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_.get(), pc::screen_width, pc::screen_height * 6 / 5);
-  // No vsync: the demo keeps the VGA's own pace, and the newest refresh is what is shown.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) fail("cannot draw into the window");
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    texture_limit_ = {info.max_texture_width, info.max_texture_height};
-    software_renderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  }
-  if (!software_renderer_) {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, pc::screen_width,
-                                     pc::screen_height));
-    if (!picture_) fail("cannot make the picture's texture");
-    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-  }
-  if (settings_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  presenter_ = make_presenter(*drawing_, window_.get());
+  if (settings_.fullscreen) set_full_screen(true);
+  SDL_ShowWindow(window_.get());
   // Keys are read as keys, never as text.
   SDL_StopTextInput();
   // Black until the first refresh, as the monitor was while it synchronised.
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderPresent(renderer_.get());
+  shown_ = {};
+  showing_ = false;
+  whole_ = true;
+  draw();
 }
 
 void Window::close() {
-  sized_.reset();
-  picture_.reset();
-  renderer_.reset();
+  presenter_.reset();
   window_.reset();
-  sized_size_ = {};
+  full_screen_ = false;
 }
 
 void Window::refresh(const pc::Refresh& picture) {
   take_events();
-  if (window_) present(picture);
+  if (!window_) return;
+  // The demo flips pages at half the refresh rate: a refresh like the one on screen changes
+  // nothing there.
+  if (showing_ && !whole_ && picture.pixels == shown_.pixels && picture.dac == shown_.dac) return;
+  shown_ = picture;
+  showing_ = true;
+  draw();
+}
+
+void Window::draw() {
+  presenter_->draw(shown_, whole_);
+  whole_ = false;
 }
 
 void Window::keyboard_poll() {
@@ -142,76 +159,108 @@ void Window::keyboard_poll() {
 void Window::take_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
-      close();
-      throw RunEnded{0};
-    }
-    if (event.type == SDL_KEYDOWN) {
+    const Press press = take(event);
+    if (press == Press::pause) {
+      hold();
+    } else if (press == Press::key) {
       if (const auto key = bios_keystroke(event.key.keysym.scancode, event.key.keysym.mod)) {
         keyboard_.push(*key);
       }
     }
   }
+  end_on_signal();
+}
+
+Window::Press Window::take(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    close();
+    throw RunEnded{0};
+  }
+  if (event.type == SDL_WINDOWEVENT) {
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      whole_ = true;
+    }
+    return Press::nothing;
+  }
+  if (event.type != SDL_KEYDOWN || !window_) return Press::nothing;
+  const SDL_Keysym& key = event.key.keysym;
+  if (const auto host = host_key(key.scancode, key.mod)) {
+    // A held host key does its work once.
+    if (event.key.repeat) return Press::nothing;
+    switch (*host) {
+      case HostKey::full_screen:
+        set_full_screen(!full_screen_);
+        return Press::nothing;
+      case HostKey::screenshot:
+        save_screenshot();
+        return Press::nothing;
+      case HostKey::pause:
+        return Press::pause;
+    }
+  }
+  return is_modifier_key(key.scancode) ? Press::nothing : Press::key;
+}
+
+void Window::end_on_signal() {
   if (const int signal = signals_.caught()) {
     close();
     throw RunEnded{128 + signal};
   }
 }
 
-SDL_Texture* Window::sized_texture(Size size, SDL_TextureAccess access, SDL_ScaleMode scale_mode) {
-  if (sized_ && size == sized_size_) return sized_.get();
-  sized_.reset(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, access, size.w, size.h));
-  if (!sized_) fail("cannot make the enlarged picture's texture");
-  SDL_SetTextureScaleMode(sized_.get(), scale_mode);
-  SDL_SetTextureBlendMode(sized_.get(), SDL_BLENDMODE_NONE);
-  sized_size_ = size;
-  return sized_.get();
-}
-
-void Window::present(const pc::Refresh& picture) {
-  std::array<std::uint32_t, 256> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(picture.dac[i]);
-  for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[picture.pixels[i]];
-
-  // The renderer's output is counted in real pixels, on high-DPI displays too.
-  Size output;
-  SDL_GetRendererOutputSize(renderer_.get(), &output.w, &output.h);
-  const Rect r = letterbox(output);
-  const SDL_Rect shown{r.x, r.y, r.w, r.h};
-  if (shown.w <= 0 || shown.h <= 0) return;
-  const Size upscaled = upscaled_size({shown.w, shown.h}, texture_limit_);
-  if (software_renderer_) {
-    draw_by_processor(upscaled, shown, !(shown.w == output.w && shown.h == output.h));
-  } else {
-    draw_by_graphics_processor(upscaled, shown);
+void Window::hold() {
+  time_.pause();
+  SDL_SetWindowTitle(window_.get(), paused_title);
+  for (;;) {
+    SDL_Event event;
+    // Woken now and then to see to signals, which SDL's wait does not report.
+    if (SDL_WaitEventTimeout(&event, 50)) {
+      const Press press = take(event);
+      // The key that ends the pause is the keyboard BIOS's to drop, not to keep.
+      if (press == Press::pause || (press == Press::key && !event.key.repeat)) break;
+    }
+    if (whole_) draw();
+    end_on_signal();
   }
-  SDL_RenderPresent(renderer_.get());
+  SDL_SetWindowTitle(window_.get(), title);
+  time_.resume();
 }
 
-void Window::draw_by_graphics_processor(Size upscaled, const SDL_Rect& shown) {
-  SDL_UpdateTexture(picture_.get(), nullptr, argb_.data(), pc::screen_width * 4);
-  SDL_Renderer* r = renderer_.get();
-  SDL_Texture* enlarged = sized_texture(upscaled, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
-  SDL_SetRenderTarget(r, enlarged);
-  SDL_RenderCopy(r, picture_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_RenderClear(r);
-  SDL_RenderCopy(r, enlarged, nullptr, &shown);
+void Window::set_full_screen(bool on) {
+  SDL_Window* w = window_.get();
+  full_screen_ = on;
+  whole_ = true;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  if (window_manager_runs(w)) {
+    SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // Nobody would grant full screen, so the window covers the desktop by itself.
+  if (on) {
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &desktop) != 0) return;
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, desktop.x, desktop.y);
+    SDL_SetWindowSize(w, desktop.w, desktop.h);
+  } else {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+  }
 }
 
-void Window::draw_by_processor(Size upscaled, const SDL_Rect& shown, bool bars) {
-  SDL_Texture* scaled =
-      sized_texture({shown.w, shown.h}, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) return;
-  scaler_.scale(argb_.data(), upscaled, {shown.w, shown.h}, static_cast<std::uint32_t*>(pixels),
-                pitch / 4);
-  SDL_UnlockTexture(scaled);
-  // Its frame buffer keeps what was drawn, so only black bars need clearing.
-  if (bars) SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), scaled, nullptr, &shown);
+void Window::save_screenshot() {
+  try {
+    const std::filesystem::path file = screenshots_.save(shown_);
+    std::printf("saved %s\n", file.c_str());
+    std::fflush(stdout);
+  } catch (const std::runtime_error& e) {
+    // The demo goes on: a picture that could not be saved loses nothing of it.
+    std::fprintf(stderr, "quor: %s\n", e.what());
+  }
 }
 
 }  // namespace quor::host

@@ -1,19 +1,21 @@
 #pragma once
 // The window front end: the demo's refreshes on screen as a VGA monitor showed them, the
-// host's keys as keystrokes in the BIOS buffer. It opens at the graphics mode set and closes
-// when text mode is set again. Everything runs on the demo's thread: events are taken at
-// every refresh and every keyboard poll.
+// host's keys as keystrokes in the BIOS buffer, except those the window keeps for itself
+// (host_keys.h). It opens at the graphics mode set and closes when text mode is set again.
+// Everything runs on the demo's thread: events are taken at every refresh and every keyboard
+// poll, and a pause holds the demo right there.
 
 #include <SDL.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "host/stop_signals.h"
+#include "host/window/drawing_choice.h"
+#include "host/window/pausable_time.h"
+#include "host/window/presenter.h"
 #include "host/window/scaling.h"
-#include "host/window/software_scaler.h"
+#include "host/window/screenshots.h"
 #include "machine/keyboard.h"
 #include "machine/refresh.h"
 
@@ -43,7 +45,9 @@ struct WindowSettings {
 
 class Window final : public pc::FrontEnd {
  public:
-  Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals);
+  // time: the machine's, held still while the demo is paused.
+  Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals,
+         PausableTime& time);
 
   void mode_set(pc::VideoMode mode) override;
   void refresh(const pc::Refresh& picture) override;
@@ -52,36 +56,38 @@ class Window final : public pc::FrontEnd {
  private:
   struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
+  // What an event asks of the demo.
+  enum class Press { nothing, pause, key };
 
   void open();
+  // The window for --scale, or for the largest scale the desktop holds, saying so.
+  Size opening_size();
   void close();
   void take_events();
-  void present(const pc::Refresh& picture);
-  // The scaling by the graphics processor: the picture enlarged into a target, then drawn.
-  void draw_by_graphics_processor(Size upscaled, const SDL_Rect& shown);
-  // The same by the processor, straight into a texture of the shown size; `bars`: the shown
-  // picture leaves black bars to draw.
-  void draw_by_processor(Size upscaled, const SDL_Rect& shown, bool bars);
-  // A texture of `size`, remade when the size changes.
-  SDL_Texture* sized_texture(Size size, SDL_TextureAccess access, SDL_ScaleMode scale_mode);
+  Press take(const SDL_Event& event);
+  void end_on_signal();
+  // Holds the demo until a key other than a modifier or a host key.
+  void hold();
+  void set_full_screen(bool on);
+  void save_screenshot();
+  void draw();
 
   WindowSettings settings_;
   pc::Keyboard& keyboard_;
   const StopSignals& signals_;
+  PausableTime& time_;
   long polls_ = 0;
-  // Destroyed in reverse: textures, then the renderer, then the window.
+  std::optional<Drawing> drawing_;  // chosen when the window first opens
+  // The presenter goes before the window it draws into.
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
-  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> picture_;  // for the graphics processor only
-  std::unique_ptr<SDL_Texture, SdlDeleter> sized_;
-  Size sized_size_;
-  Size texture_limit_;
-  bool software_renderer_ = false;
-  SoftwareScaler scaler_;
-  std::array<std::uint32_t, pc::screen_width * pc::screen_height> argb_{};
+  std::unique_ptr<Presenter> presenter_;
+  pc::Refresh shown_;     // the refresh on screen
+  bool showing_ = false;  // shown_ came from the demo
+  bool whole_ = false;    // the window needs drawing whole
+  bool full_screen_ = false;
+  SDL_Rect windowed_{};  // where the window was before it covered the desktop by itself
+  Screenshots screenshots_{{}};
 };
 
 }  // namespace quor::host

@@ -9,9 +9,12 @@ namespace quor::host {
 int play_in_window(const Options& options, std::span<const Byte> resource_file) {
   VideoSubsystem video;
   StopSignals signals;
-  pc::Machine machine(pc::make_wall_time());
+  auto wall_time = std::make_unique<PausableTime>(pc::make_wall_time());
+  PausableTime& time = *wall_time;
+  pc::Machine machine(std::move(wall_time));
   pc::install(machine);
-  Window window({options.scale, options.fullscreen, options.frames}, machine.keyboard(), signals);
+  Window window({options.scale, options.fullscreen, options.frames}, machine.keyboard(), signals,
+                time);
   machine.attach(&window);
   try {
     return quor_main(resource_file);
