@@ -168,7 +168,7 @@ TEST(RecordTest, UsageErrorsExitTwo) {
   const auto dir = test_folder("usage");
   for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc",
                            "--record x --jobs 0", "--record x --jobs -3", "--record x --jobs many",
-                           "--record x --jobs 2000", "--jobs 2"}) {
+                           "--record x --jobs 257", "--jobs 2"}) {
     EXPECT_EQ(run_quor(dir, args).exit_code, 2) << args;
   }
   EXPECT_EQ(run_quor(dir, "--help").exit_code, 0);

@@ -108,7 +108,7 @@ Options parse_command_line(int argc, char** argv) {
                  "With --record: encode on N workers (default: one for each processor this "
                  "process may use)")
       ->type_name("N")
-      ->check(CLI::Range(1, 1024))
+      ->check(CLI::Range(1, 256))
       ->needs(record);
   app.add_option("--scale", o.scale, "Window size: 320x200 shown as N x (320x240)")
       ->type_name("N")

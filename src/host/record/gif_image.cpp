@@ -404,7 +404,7 @@ std::vector<Rgb> changed_colours(const pc::Refresh* previous, const pc::Refresh&
 
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
                       const GlobalTable& global, Enlargement enlargement) {
-  // 2 MiB of LZW table for each thread, made once.
+  // Each thread counts with a table of its own.
   thread_local LzwSize lzw;
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
   const std::vector<Rgb> canvas = canvas_after(previous);

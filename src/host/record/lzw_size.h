@@ -3,25 +3,26 @@
 // them: the same codes, code lengths, clear codes and sub-blocks, so that the smallest of
 // several ways of writing an image is found before giflib encodes just that one.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace quor::host {
 
 class LzwSize {
  public:
-  LzwSize();
   // The bytes from the code-size byte to the block terminator, for pixels below
   // 2^code_bits (2..8) and at least one pixel.
   std::size_t bytes(std::span<const std::uint8_t> pixels, int code_bits);
 
  private:
-  // The code of each string extended by a pixel (code << 8 | pixel), 0 where there is none:
-  // 2 MiB, looked up without a hash, which is what the count's time goes to.
-  std::vector<std::uint16_t> next_;
-  std::vector<std::uint32_t> filled_;  // the entries of next_ set since the last clear code
+  // The strings made so far, by open addressing: each slot holds a string's key (its prefix's
+  // code << 8 | its last pixel) << 12 | its code, or `empty`. Twice as many slots as codes,
+  // 32 KiB, so that it stays in the processor's nearest cache.
+  static constexpr std::uint32_t empty = 0xFFFFFFFF;
+  static constexpr int slot_bits = 13;
+  std::array<std::uint32_t, std::size_t{1} << slot_bits> slots_;
 };
 
 }  // namespace quor::host

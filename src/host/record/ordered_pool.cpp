@@ -7,7 +7,7 @@ namespace quor::host {
 OrderedPool::OrderedPool(int workers)
     : workers_(workers < 1 ? 1 : workers),
       // Enough to keep every worker busy while the caller delivers, few enough to bound memory.
-      queue_limit_(static_cast<std::size_t>(4 * workers_)) {
+      queue_limit_(static_cast<std::size_t>(2 * workers_)) {
   if (workers_ == 1) return;
   threads_.reserve(static_cast<std::size_t>(workers_));
   for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
