@@ -31,7 +31,8 @@ using namespace quor;
 class Collector final : public host::PictureSink {
  public:
   void write(const pc::Refresh& picture, long) override { pictures.push_back(picture); }
-  void finish() override {}
+  void finish(const Encoded&) override {}
+  std::uintmax_t size() const override { return 0; }
   std::vector<pc::Refresh> pictures;
 };
 
@@ -90,7 +91,7 @@ void BM_RecordPngFolder(benchmark::State& state) {
     host::PngFolder sink(folder, "frame", {}, workers);
     long number = 1;
     for (const pc::Refresh& p : pictures) sink.write(p, number++);
-    sink.finish();
+    sink.finish({});
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     std::filesystem::remove_all(folder);
@@ -116,7 +117,7 @@ void BM_RecordGif(benchmark::State& state) {
     host::GifWriter sink(file, host::picture_timing(false), {}, workers);
     long number = 1;
     for (const pc::Refresh& p : pictures) sink.write(p, number++);
-    sink.finish();
+    sink.finish({});
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));

@@ -168,12 +168,11 @@ std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
 
 void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
                bool every_refresh = false, host::Enlargement enlargement = {}, int workers = 1,
-               host::GifWriter::EncodingProgress progress = {}) {
-  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers,
-                         std::move(progress));
+               const host::PictureSink::Encoded& encoded = {}) {
+  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers);
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
-  writer.finish();
+  writer.finish(encoded);
 }
 
 DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
@@ -352,7 +351,18 @@ TEST(GifWriter, EncodingReportsEachImageInTheFile) {
   write_gif(moving_square(), folder.path() / "run.gif", false, {}, 3,
             [&](std::int64_t images, std::int64_t total) { heard.emplace_back(images, total); });
   EXPECT_EQ(heard, (std::vector<std::pair<std::int64_t, std::int64_t>>{
-                       {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+                       {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+}
+
+TEST(GifWriter, StoppedWhileEncodingOnWorkersLeavesNoFile) {
+  ScratchFolder folder;
+  struct Stop {};
+  EXPECT_THROW(write_gif(noise(), folder.path() / "run.gif", false, {}, 3,
+                         [](std::int64_t images, std::int64_t) {
+                           if (images == 2) throw Stop{};
+                         }),
+               Stop);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {

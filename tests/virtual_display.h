@@ -90,7 +90,8 @@ struct Screenshot {
 
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  // depth: bits per pixel of the screen, 1280x1024.
+  explicit VirtualDisplay(int depth = 24) {
     int ready[2];
     if (pipe(ready) != 0) return;
     server_ = fork();
@@ -101,7 +102,8 @@ class VirtualDisplay {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+      const std::string screen = "1280x1024x" + std::to_string(depth);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
              "tcp", nullptr);
       _exit(127);
     }
@@ -179,11 +181,11 @@ class VirtualDisplay {
 
   Screenshot grab(::Window window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(connection_, window, &attributes);
+    if (!XGetWindowAttributes(connection_, window, &attributes)) return {};
     Screenshot shot{attributes.width, attributes.height, {}};
     XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(shot.width),
                               static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return shot;
+    if (!image) return {};
     for (int y = 0; y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) {
         const unsigned long p = XGetPixel(image, x, y);

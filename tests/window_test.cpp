@@ -92,6 +92,8 @@ struct Area {
 // of each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
 Picture scaled_back(const Screenshot& shot, Area area) {
   Picture picture;
+  // Nothing from a window that was not there to grab, or smaller than the area.
+  if (shot.width < area.x + area.w || shot.height < area.y + area.h) return picture;
   for (int row = 0; row < 200; ++row) {
     for (int column = 0; column < 320; ++column) {
       picture.push_back(
@@ -107,6 +109,7 @@ Picture scaled_back(const Screenshot& shot) {
 
 // Whether every pixel of a band of the window is black.
 bool black(const Screenshot& shot, Area band) {
+  if (shot.width < band.x + band.w || shot.height < band.y + band.h) return false;
   for (int y = band.y; y < band.y + band.h; ++y) {
     for (int x = band.x; x < band.x + band.w; ++x) {
       if (shot.at(x, y) != 0) return false;
@@ -351,6 +354,28 @@ TEST_F(WindowTest, AScaleLargerThanTheDesktopIsTheLargestThatFitsSaidInOneLine) 
   const std::string text = read_text(errors);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("--scale 4"), std::string::npos) << text;
+}
+
+TEST(WindowOn16BitDisplay, ShowsARefreshInTheDisplaysOwnPixels) {
+  VirtualDisplay display(16);
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  ScratchFolder folder;
+  write_demo(folder.path() / "Quor.inf");
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder.path(), 200);
+  const pid_t quor =
+      start_program({QUOR_BINARY}, {{"DISPLAY", display.name()}, {"SDL_RENDER_DRIVER", "software"}},
+                    folder.path());
+  const auto window = display.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(1s);
+  const Picture shown = scaled_back(display.grab(*window));
+  stop_program(quor);
+  // Each 8-bit channel cut to the display's 5, 6 and 5 bits, as the grab reads them.
+  EXPECT_TRUE(std::any_of(refreshes.begin(), refreshes.end(), [&](const PngImage& r) {
+    Picture cut = colours_of(r);
+    for (auto& p : cut) p = (p >> 19 & 0x1F) << 16 | (p >> 10 & 0x3F) << 8 | (p >> 3 & 0x1F);
+    return cut == shown;
+  })) << "the window shows none of the recorded refreshes";
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToRecord) {

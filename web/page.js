@@ -1,6 +1,6 @@
 // The player page: plays the Quor.inf beside it, a demo shared from the studio (index.html#...),
 // or a Quor.inf dropped onto the page.
-import { fit_canvas, Player } from './player.js';
+import { fit_canvas, Player, resource_read_limit } from './player.js';
 import { decode_share } from './share.js';
 import { build, load_inf } from './inf.js';
 import { with_font } from './sources.js';
@@ -19,13 +19,15 @@ window.addEventListener('keydown', (event) => {
   if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
 });
 canvas.addEventListener('click', () => player.click());
+// Another shared demo pasted into the address bar changes only the fragment.
+window.addEventListener('hashchange', () => location.reload());
 
 // A dropped file is played as it is: the demo's own check says what is wrong with it.
 window.addEventListener('dragover', (event) => event.preventDefault());
 window.addEventListener('drop', async (event) => {
   event.preventDefault();
   const file = event.dataTransfer.files[0];
-  if (file) player.play(new Uint8Array(await file.arrayBuffer()));
+  if (file) player.play(new Uint8Array(await file.slice(0, resource_read_limit).arrayBuffer()));
 });
 
 // A shared demo's file, built as the studio builds it; or a note on why it cannot be.
@@ -50,4 +52,11 @@ if (shared.note) {
   note.textContent = shared.note;
   note.hidden = false;
 }
-player.play(shared.bytes ?? (await default_file()));
+const file = shared.bytes ?? (await default_file());
+if (file) {
+  player.play(file);
+} else {
+  // Where quor would say where it looked and what to do, so does the page.
+  player.show_message('Quor.inf: no such file beside this page (drop a Quor.inf onto it, or make one in the studio)');
+  player.status.state = 'failed';
+}

@@ -10,6 +10,11 @@ const graphics_mode = 0x13;
 const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, cursor_top: 13, cursor_rows: 2 };
 const cursor_blink_ms = (16 * 1000) / 70.086;
 
+// The most a playable Quor.inf holds (the fixed part and 8184 text records of 41 bytes, and a
+// record's worth of ignored bytes): one byte more is all the demo's check reads of a longer
+// file, so a huge dropped file is never read whole.
+export const resource_read_limit = 80842 + 41 * 8185;
+
 // The module's code, compiled once: every run instantiates it afresh, whose globals start
 // zeroed as the demo expects, without fetching or compiling it again.
 let compiled = null;
@@ -138,10 +143,11 @@ export class Player {
           status.frame_time = performance.now();
         }
         run.last_start_address = start_address;
+        // Counted also while racing ahead: refresh n of the run is the recording's refresh n.
+        status.refreshes++;
         if (status.frames < run.from_frame) return;
         player.context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
-        status.refreshes++;
-        if (status.refreshes === 1) status.first_refresh_time = performance.now();
+        if (!status.first_refresh_time) status.first_refresh_time = performance.now();
       },
       next_keystroke() {
         live();

@@ -1,7 +1,7 @@
 // The studio: editors for every source of a Quor.inf beside the demo, which plays each good
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
 import { build, check, dump, load_inf, unpack_font } from './inf.js';
-import { fit_canvas, Player } from './player.js';
+import { fit_canvas, Player, resource_read_limit } from './player.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -227,7 +227,7 @@ function download(blob, name) {
 
 // A Quor.inf into the editors (dump) and onto the canvas; one line when it cannot be.
 async function open_file(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  const bytes = new Uint8Array(await file.slice(0, resource_read_limit).arrayBuffer());
   const report = check(inf, bytes, file.name);
   if (!report.sound) {
     set_note(report.lines.find((l) => l.fault).text);
@@ -324,6 +324,9 @@ canvas.addEventListener('click', () => {
   canvas.focus();
   player.click();
 });
+
+// Another shared link pasted into the address bar changes only the fragment.
+window.addEventListener('hashchange', () => location.reload());
 
 // A Quor.inf dropped anywhere on the studio is opened.
 let drag_depth = 0;

@@ -117,6 +117,15 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
   try {
     app.parse(argc, argv);
+    if (o.record && o.record->empty()) {
+      throw CLI::ValidationError("--record",
+                                 std::string("the path is empty; Quor records ") + recording_kinds);
+    }
+    if (o.frames && o.from > *o.frames) {
+      throw CLI::ValidationError("--from", "frame " + std::to_string(o.from) +
+                                               " is past the last frame, --frames " +
+                                               std::to_string(*o.frames));
+    }
     o.size = parse_size(size);
     if (o.size && keeps_pixels_exact(*o.record) &&
         !whole_enlargement(o.size->width, o.size->height)) {

@@ -1,30 +1,34 @@
-// quor-inf: build, check and dump the demo's resource file.
+// quor-inf: build, check, dump and preview the demo's resource file.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "commands.h"
 #include "input_error.h"
+#include "resources/printable_text.h"
 
 namespace {
 
 constexpr int exit_bad_input = 1;
 constexpr int exit_usage = 2;
 
-// Sources build needs when it does not take them from a dumped folder.
-std::string missing_source(const quor::inf::BuildOptions& o) {
+// Sources build needs when it does not take them from a dumped folder; --message '' is an empty
+// message.
+std::string missing_source(const quor::inf::BuildOptions& o, bool message_given) {
   if (!o.from.empty()) return "";
   if (o.text.empty()) return "--text";
-  if (o.message.empty() && o.message_file.empty()) return "--message or --message-file";
+  if (!message_given && o.message_file.empty()) return "--message or --message-file";
   if (o.font.empty()) return "--font";
   if (o.plane.empty() && o.plane_table.empty()) return "--plane or --plane-table";
   return "";
 }
 
 // The sources of build and preview, which a dumped folder (from) replaces.
-void add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::string& align,
-                 CLI::Option* from) {
+// Returns --message, which may be given empty.
+CLI::Option* add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::string& align,
+                         CLI::Option* from) {
   const auto source = [&](const char* name, std::string& value, const char* what) {
     return command->add_option(name, value, what)->type_name("FILE")->excludes(from);
   };
@@ -47,15 +51,16 @@ void add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::string& ali
       ->check(CLI::IsMember({"centre", "center", "left"}))
       ->type_name("centre|left")
       ->excludes(from);
+  return message;
 }
 
 // The sources' options checked and completed; a usage message when one is missing.
 std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
-                               const std::string& align) {
-  if (const std::string missing = missing_source(o); !missing.empty()) {
+                               const CLI::Option* message, const std::string& align) {
+  if (const std::string missing = missing_source(o, message->count() > 0); !missing.empty()) {
     std::cerr << "quor-inf " << command << ": " << missing << " is required (or "
-              << (std::string(command) == "build" ? "--from DIR" : "DIR") << ")\n"
-              << "Run with --help for more information.\n";
+              << (std::string(command) == "build" ? "--from DIR" : "DIR")
+              << "). Run with --help for more information.\n";
     return exit_usage;
   }
   o.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
@@ -65,7 +70,8 @@ std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds, checks and dumps Quor.inf, the resource file the demo plays.", "quor-inf"};
+  CLI::App app{"Builds, checks, dumps and previews Quor.inf, the resource file the demo plays.",
+               "quor-inf"};
   app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
   app.require_subcommand(1);
 
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
       build_command
           ->add_option("--from", build.from, "Take every source from a folder written by dump")
           ->type_name("DIR");
-  add_sources(build_command, build, align, from);
+  const CLI::Option* build_message = add_sources(build_command, build, align, from);
 
   quor::inf::BuildOptions preview;
   std::string preview_align = "centre";
@@ -95,7 +101,8 @@ int main(int argc, char** argv) {
       preview_command
           ->add_option("DIR", preview.from, "Take every source from a folder written by dump")
           ->type_name("DIR");
-  add_sources(preview_command, preview, preview_align, preview_from);
+  const CLI::Option* preview_message =
+      add_sources(preview_command, preview, preview_align, preview_from);
 
   std::string check_file;
   CLI::App* check_command = app.add_subcommand(
@@ -116,17 +123,27 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : exit_usage;
+    // CLI11's message and its hint to --help, in one line.
+    std::cerr << "quor-inf: " << quor::printable(e.what())
+              << ". Run with --help for more information.\n";
+    return exit_usage;
   }
 
   try {
     if (*build_command) {
-      if (const auto usage = usage_error("build", build, align)) return *usage;
+      if (const auto usage = usage_error("build", build, build_message, align)) return *usage;
       return quor::inf::run_build(build);
     }
     if (*preview_command) {
-      if (const auto usage = usage_error("preview", preview, preview_align)) return *usage;
+      if (const auto usage = usage_error("preview", preview, preview_message, preview_align))
+        return *usage;
       return quor::inf::run_preview(preview);
     }
     if (*check_command) return quor::inf::run_check(check_file);
@@ -134,9 +151,12 @@ int main(int argc, char** argv) {
   } catch (const quor::inf::InputError& e) {
     std::cerr << e.what() << "\n";
     return exit_bad_input;
-  } catch (const std::runtime_error& e) {
-    // No display for the preview, or its window cannot be drawn.
-    std::cerr << "quor-inf: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quor-inf: out of memory\n";
+    return exit_bad_input;
+  } catch (const std::exception& e) {
+    // Whatever else fails (the file system, the library) is one line too, never an abort.
+    std::cerr << "quor-inf: " << quor::printable(e.what()) << "\n";
     return exit_bad_input;
   }
 }

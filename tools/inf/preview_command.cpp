@@ -40,9 +40,10 @@ std::vector<std::string> source_files(const BuildSources& sources) {
 // The file the sources make, once it is sound; the one line of the first mistake otherwise.
 std::vector<Byte> sound_file(const BuildOptions& options) {
   const Built built = build_resource(read_build_sources(options));
-  const CheckReport report = check_resource(built.bytes, "the built file");
+  const std::string name = "the built file";
+  const CheckReport report = check_resource(built.bytes, name);
   for (const CheckLine& line : report.lines) {
-    if (line.fault) throw InputError("the built file", line.text);
+    if (line.fault) throw InputError(name, line.text.substr(name.size() + 2));
   }
   return built.bytes;
 }

@@ -150,8 +150,20 @@ function with_plane_outside_its_rules() {
 }
 
 describe('a resource file the demo cannot use', () => {
+  test('missing: the page says so, where it looked and what to do', async () => {
+    const page = await open_page(site_with('missing', null));
+    try {
+      await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+      const message = await page.page.locator('#message').textContent();
+      assert.match(message, /^Quor.inf: no such file beside this page \(drop a Quor.inf onto it, or make one in the studio\)\n$/);
+      assert.equal(await page.page.locator('canvas').isVisible(), false);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The file is there: the page's message is the native program's.
   const cases = [
-    ['missing', null],
     ['too short', Buffer.alloc(1000)],
     ['with a plane outside its rules', with_plane_outside_its_rules()],
   ];
@@ -164,7 +176,13 @@ describe('a resource file the demo cannot use', () => {
       try {
         await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
         const message = await page.page.locator('#message').textContent();
-        assert.equal(message, native.stderr);
+        // The native program also says where it looked and what to do, which a page cannot.
+        if (resource_file === null) {
+          assert.equal(message, 'Quor.inf: no such file\n');
+          assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
+        } else {
+          assert.equal(message, native.stderr);
+        }
         assert.equal(await page.page.locator('canvas').isVisible(), false);
       } finally {
         await page.close();

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
@@ -172,6 +173,73 @@ describe('editing in the studio', () => {
     });
   }
 
+  test('with "keep the frame" an edit plays on from the frame reached, as the rebuilt file has it there', async () => {
+    const { page } = studio;
+    await page.check('#keep-frame');
+    try {
+      await page.waitForFunction(() => window.quor_status.frames > 120);
+      const at = await studio_state(page);
+      await type_at_end(page, '#crawl', 'KEPT\n');
+      await page.waitForFunction(([b, r]) => window.quor_studio.builds > b && window.quor_status.runs > r
+        && window.quor_status.first_refresh_time > 0, [at.builds, at.runs], { timeout: 10_000 });
+      const resumed = await studio_state(page);
+      assert.ok(resumed.frames >= at.frames, `resumed at frame ${resumed.frames}, had reached ${at.frames}`);
+      const dir = folder('kept');
+      await build_natively(page, dir);
+      const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), resumed.frames + 150);
+      await assert_canvas_shows(page, refresh);
+    } finally {
+      await page.uncheck('#keep-frame');
+    }
+  });
+
+  test('a gzipped PSF 2 font from disk and a plane slider build what quor-inf builds', async () => {
+    const { page } = studio;
+    // 256 glyphs of 8x8 without a Unicode table: glyph g is code g.
+    const psf = Buffer.alloc(32 + 256 * 8);
+    Buffer.from([0x72, 0xb5, 0x4a, 0x86]).copy(psf, 0);
+    for (const [at, value] of [[8, 32], [16, 256], [20, 8], [24, 8], [28, 8]]) psf.writeUInt32LE(value, at);
+    for (let i = 0; i < 256 * 8; i++) psf[32 + i] = (i * 37) & 0xff;
+    const dir = folder('font');
+    const gzipped = path.join(dir, 'fonts', 'mine.psf.gz');
+    fs.mkdirSync(path.dirname(gzipped));
+    fs.writeFileSync(gzipped, zlib.gzipSync(psf));
+    let at = await studio_state(page);
+    await page.setInputFiles('#load-font', gzipped);
+    await wait_for_rebuild(page, at.builds, at.runs);
+    at = await studio_state(page);
+    await page.fill('#tilt-number', '41.5');
+    await wait_for_rebuild(page, at.builds, at.runs);
+    assert.equal(await page.inputValue('#tilt-slider'), '41.5');
+    assert.equal((await studio_state(page)).error, null);
+    const sources = await page.evaluate(() => window.quor_studio.sources());
+    assert.equal(sources.font.name, 'mine.psf.gz');
+    assert.match(sources.plane.text, /^tilt = 41.5$/m);
+    const native = await build_natively(page, dir);
+    // The command reads the gzipped file itself, the page the font it unpacked: the same file.
+    const from_gzip = run_inf(dir, ['build', '--text', 'crawl.txt', '--message-file', 'message.txt',
+      '--font', gzipped, '--plane', 'plane.conf', '--align', sources.align, '-o', 'gz.inf']);
+    assert.equal(from_gzip.code, 0, from_gzip.err);
+    assert.ok(fs.readFileSync(path.join(dir, 'gz.inf')).equals(native));
+    const shown = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
+    assert.ok(shown.equals(native));
+  });
+
+  test('the sources stay over a reload, and the reset brings back the default demo', async () => {
+    const { page } = studio;
+    const crawl = await page.inputValue('#crawl');
+    await page.reload();
+    await page.waitForFunction(() => window.quor_studio.builds > 0 && window.quor_status.refreshes > 5);
+    assert.equal(await page.inputValue('#crawl'), crawl);
+    assert.match(crawl, /A LINE OF MY OWN/);
+    const at = await studio_state(page);
+    await page.click('#reset');
+    await wait_for_rebuild(page, at.builds, at.runs);
+    assert.equal(await page.inputValue('#crawl'), fs.readFileSync(path.join(site, 'content', 'crawl.txt'), 'utf8'));
+    const bytes = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
+    assert.ok(bytes.equals(fs.readFileSync(path.join(site, 'Quor.inf'))), 'not the default demo');
+  });
+
   test('a click gives the demo the keyboard: a key ends it, a click plays it again', async () => {
     const { page } = studio;
     await page.locator('canvas').click();
@@ -311,14 +379,8 @@ describe('opening a Quor.inf', () => {
     const file = foreign_inf();
     fs.writeFileSync(path.join(dir, 'Quor.inf'), file);
     const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), 200);
-    const broken = folder('broken');
-    fs.writeFileSync(path.join(broken, 'Quor.inf'), file.subarray(0, 1000));
-    let native_error;
-    try {
-      execFileSync(quor, [], { cwd: broken, stdio: ['ignore', 'ignore', 'pipe'] });
-    } catch (error) {
-      native_error = error.stderr.toString();
-    }
+    // Cut short, and far longer than the crawl can show (which the page does not read whole).
+    const unplayable = [file.subarray(0, 1000), Buffer.concat([file, Buffer.alloc(1 << 19, 65)])];
     const player = await open('/index.html');
     try {
       const { page } = player;
@@ -326,9 +388,20 @@ describe('opening a Quor.inf', () => {
       await drop(page, 'Quor.inf', file);
       await page.waitForFunction(() => window.quor_status.runs === 2 && window.quor_status.refreshes > 20);
       await assert_canvas_shows(page, refresh);
-      await drop(page, 'Quor.inf', file.subarray(0, 1000));
-      await page.waitForFunction(() => window.quor_status.state === 'failed');
-      assert.equal(await page.locator('#message').textContent(), native_error);
+      for (const bytes of unplayable) {
+        const broken = folder('broken');
+        fs.writeFileSync(path.join(broken, 'Quor.inf'), bytes);
+        let native_error;
+        try {
+          execFileSync(quor, [], { cwd: broken, stdio: ['ignore', 'ignore', 'pipe'] });
+        } catch (error) {
+          native_error = error.stderr.toString();
+        }
+        const runs = await page.evaluate(() => window.quor_status.runs);
+        await drop(page, 'Quor.inf', bytes);
+        await page.waitForFunction((r) => window.quor_status.runs > r && window.quor_status.state === 'failed', runs);
+        assert.equal(await page.locator('#message').textContent(), native_error);
+      }
       assert.deepEqual(player.errors, []);
     } finally {
       await player.close();

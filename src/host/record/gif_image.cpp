@@ -241,7 +241,7 @@ std::vector<GifPixelType> all_pixels(const Encoding& e, const std::vector<Byte>&
   std::vector<GifPixelType> pixels;
   pixels.reserve(entries.size());
   add_pixels(e, entries, 0, entries.size(), pixels);
-  return enlarged(std::move(pixels), e.area.width, e.enlargement);
+  return pixels;
 }
 
 // The way in the chosen table; nothing when the table cannot hold the colours the area needs.
@@ -323,10 +323,7 @@ std::size_t estimated_size(const Encoding& e, const std::vector<Byte>& entries, 
     add_pixels(e, entries, static_cast<std::size_t>(y) * row,
                static_cast<std::size_t>(y + rows) * row, sample);
   }
-  const std::size_t rows = sample.size();
-  return header_size(e) +
-         lzw.bytes(enlarged(std::move(sample), e.area.width, e.enlargement), e.code_bits) *
-             entries.size() / rows;
+  return header_size(e) + lzw.bytes(sample, e.code_bits) * entries.size() / sample.size();
 }
 
 // Ways whose estimates are this close to the best one's are counted exactly.
@@ -365,7 +362,8 @@ std::vector<GifByteType> giflib_bytes(const Encoding& e, const std::vector<Byte>
                        e.own_table.get()) == GIF_ERROR) {
     giflib_failed(gif->Error);
   }
-  std::vector<GifPixelType> pixels = all_pixels(e, entries);
+  // Not const: giflib takes its lines so.
+  std::vector<GifPixelType> pixels = enlarged(all_pixels(e, entries), a.width, e.enlargement);
   const int row = a.width * x;
   for (int line = 0; line < a.height * y; ++line) {
     if (EGifPutLine(gif.get(), pixels.data() + line * row, row) == GIF_ERROR) {
@@ -454,6 +452,8 @@ GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
     }
   }
 
+  // The ways are weighed at the picture's own size, where LZW ranks them as it does enlarged,
+  // for a fraction of the work; only the best is encoded enlarged.
   for (Encoding& e : candidates) e.enlargement = enlargement;
 
   // The smallest by estimate, or by exact count among those estimated close to it; of equal

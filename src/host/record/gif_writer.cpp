@@ -7,13 +7,8 @@
 namespace quor::host {
 
 GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement,
-                     int workers, EncodingProgress progress)
-    : file_(file),
-      timing_(timing),
-      enlargement_(enlargement),
-      progress_(std::move(progress)),
-      spool_(file),
-      pool_(workers) {}
+                     int workers)
+    : file_(file), timing_(timing), enlargement_(enlargement), spool_(file), pool_(workers) {}
 
 GifWriter::~GifWriter() {
   if (gif_) EGifCloseFile(gif_, nullptr);
@@ -83,7 +78,7 @@ void GifWriter::start() {
   }
 }
 
-void GifWriter::put_image(const GifImage& image) {
+void GifWriter::put_image(const GifImage& image, const Encoded& encoded) {
   ++pictures_;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
@@ -97,7 +92,7 @@ void GifWriter::put_image(const GifImage& image) {
   }
   pending_.insert(pending_.end(), image.bytes.begin(), image.bytes.end());
   append_to_file();
-  if (progress_) progress_(pictures_, spool_.size());
+  if (encoded) encoded(pictures_, spool_.size());
 }
 
 void GifWriter::append_to_file() {
@@ -105,17 +100,18 @@ void GifWriter::append_to_file() {
   pending_.clear();
 }
 
-void GifWriter::finish() {
+void GifWriter::finish(const Encoded& encoded) {
   pool_.finish();
   last_.reset();
   if (spool_.size() == 0) fail("no picture to record");
   start();
   spool_.rewind();
+  if (encoded) encoded(0, spool_.size());
   std::shared_ptr<const PictureSpool::Packed> previous;
   for (;;) {
     auto packed = std::make_shared<PictureSpool::Packed>();
     if (!spool_.next(*packed)) break;
-    pool_.add([this, previous, packed] {
+    pool_.add([this, previous, packed, &encoded] {
       // Heap-held: a picture is too big for every stack.
       const auto before = previous ? std::make_unique<pc::Refresh>() : nullptr;
       const auto picture = std::make_unique<pc::Refresh>();
@@ -124,7 +120,7 @@ void GifWriter::finish() {
       try {
         auto image = std::make_shared<const GifImage>(
             encode_image(before.get(), *picture, *global_, enlargement_));
-        return OrderedPool::Delivery([this, image] { put_image(*image); });
+        return OrderedPool::Delivery([this, image, &encoded] { put_image(*image, encoded); });
       } catch (const std::runtime_error& e) {
         fail(e.what());
       }
@@ -137,6 +133,8 @@ void GifWriter::finish() {
   if (closed == GIF_ERROR) fail("giflib could not finish the file");
   append_to_file();
   file_.commit();
+  std::error_code unknown;
+  size_ = std::filesystem::file_size(file_.target(), unknown);
 }
 
 }  // namespace quor::host

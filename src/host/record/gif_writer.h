@@ -31,22 +31,21 @@ namespace quor::host {
 
 class GifWriter final : public PictureSink {
  public:
-  // Hears, while finish() makes the images, how many of how many are in the file.
-  using EncodingProgress = std::function<void(std::int64_t images, std::int64_t total)>;
-
   // Creates the file's temporary at once, so that an unwritable path fails before the demo
   // runs; throws std::runtime_error naming the file.
   GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement = {},
-            int workers = 1, EncodingProgress progress = {});
+            int workers = 1);
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
-  void finish() override;
+  // `encoded` hears the images in the file so far.
+  void finish(const Encoded& encoded) override;
+  std::uintmax_t size() const override { return size_; }
 
  private:
   void start();
   void rank(const std::vector<Rgb>& changed);
-  void put_image(const GifImage& image);
+  void put_image(const GifImage& image, const Encoded& encoded);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
@@ -54,7 +53,6 @@ class GifWriter final : public PictureSink {
   files::ReplacingFile file_;
   PictureTiming timing_;
   Enlargement enlargement_;
-  EncodingProgress progress_;
   PictureSpool spool_;
   std::vector<Rgb> shown_;                   // the colours shown, in the order first shown
   std::unordered_map<Rgb, double> rank_;     // and where each goes in the global table
@@ -63,6 +61,7 @@ class GifWriter final : public PictureSink {
   std::vector<GifByteType> pending_;  // what giflib has produced and the file not yet received
   std::optional<GlobalTable> global_;
   std::int64_t pictures_ = 0;
+  std::uintmax_t size_ = 0;
   OrderedPool pool_;  // last: its jobs use the members above
 };
 

@@ -14,12 +14,18 @@ OrderedPool::OrderedPool(int workers)
 }
 
 OrderedPool::~OrderedPool() {
+  stop();
+}
+
+void OrderedPool::stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   job_added_.notify_all();
   for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  slots_.clear();
 }
 
 void OrderedPool::work() {

@@ -25,7 +25,7 @@ class OrderedPool {
   explicit OrderedPool(int workers);
   OrderedPool(const OrderedPool&) = delete;
   OrderedPool& operator=(const OrderedPool&) = delete;
-  // Drops the jobs not started and waits for those running.
+  // As stop().
   ~OrderedPool();
 
   // Queues the job, then delivers the jobs done at the front of the queue, waiting while the
@@ -34,6 +34,9 @@ class OrderedPool {
   void add(Job job);
   // Waits for every job and delivers the rest.
   void finish();
+  // Drops the jobs not started and their deliveries, and waits for those running; the pool
+  // is then no longer to be used.
+  void stop();
 
   int workers() const { return workers_; }
 

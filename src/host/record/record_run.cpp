@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,8 +17,10 @@
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
 #include "host/record/recording_kind.h"
+#include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
 #include "machine/machine.h"
+#include "resources/printable_text.h"
 #include "resources/resource_types.h"
 
 namespace quor::host {
@@ -53,14 +57,7 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                                      workers);
 }
 
-}  // namespace
-
-int record(const Options& options, std::span<const Byte> resource_file) {
-  RecordingRange range;
-  range.from = options.from;
-  range.frames = options.frames.value_or(one_pass(resource_file));
-  range.every_refresh = options.every_refresh;
-
+int record_into(const Options& options, std::span<const Byte> resource_file, RecordingRange range) {
   const std::unique_ptr<PictureSink> sink = make_sink(options);
   std::optional<ProgressLine> progress;
   if (!options.quiet && isatty(STDERR_FILENO)) {
@@ -69,12 +66,54 @@ int record(const Options& options, std::span<const Byte> resource_file) {
   pc::Machine machine(pc::make_virtual_time());
   pc::install(machine);
   Recorder recorder(*sink, machine.keyboard(), range, [&progress](long frames) {
+    stop_if_signalled();
     if (progress) progress->frame_done(frames);
   });
   machine.attach(&recorder);
   const int code = quor_main(resource_file);
-  sink->finish();
+  stop_if_signalled();
+  sink->finish([&progress](std::int64_t done, std::int64_t total) {
+    stop_if_signalled();
+    if (progress) progress->encoded(done, total);
+  });
+  if (progress) {
+    const std::int64_t pictures = recorder.pictures_written();
+    progress->finished(summary_text(*options.record, pictures,
+                                    picture_timing(options.every_refresh).seconds(pictures),
+                                    sink->size()));
+  }
   return code;
+}
+
+int report_stop(const Options& options, int signal) {
+  std::fprintf(stderr, "quor: %s: recording stopped; nothing written\n",
+               printable(*options.record).c_str());
+  return 128 + signal;
+}
+
+}  // namespace
+
+int record(const Options& options, std::span<const Byte> resource_file) {
+  RecordingRange range;
+  range.from = options.from;
+  range.frames = options.frames.value_or(one_pass(resource_file));
+  range.every_refresh = options.every_refresh;
+  if (range.from > range.frames) {
+    std::fprintf(stderr, "quor: --from %ld is past the last frame, %ld (one pass of the crawl)\n",
+                 range.from, range.frames);
+    return 2;
+  }
+
+  const StopSignals signals;
+  try {
+    return record_into(options, resource_file, range);
+  } catch (const RecordingStopped& stopped) {
+    return report_stop(options, stopped.signal);
+  } catch (const std::runtime_error&) {
+    // An ffmpeg that heard the terminal's Ctrl+C too may end first: the user stopped the run.
+    if (const int signal = StopSignals::caught()) return report_stop(options, signal);
+    throw;
+  }
 }
 
 }  // namespace quor::host
