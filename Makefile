@@ -5,6 +5,10 @@ ASAN := build-asan
 BENCH := build-bench
 WEB := build-web
 WEB_OBJ := build-web-obj
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
+# make test runs each fuzz target for 15 s; make test TEST_FUZZ= leaves them out.
+TEST_FUZZ ?= test-fuzz
 PREFIX := /usr/local
 PORT := 8070
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -14,7 +18,8 @@ PROGRAMS := quor quor-inf default_content
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all programs run install test test-native test-asan test-web web serve web-measure \
-	bench-programs bench gif-measure clean
+	bench-programs bench gif-measure clean \
+	fuzz-build fuzz test-fuzz
 
 all: programs
 
@@ -29,7 +34,7 @@ run: programs
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test: test-native test-asan test-web
+test: test-native test-asan test-web $(TEST_FUZZ)
 
 test-native:
 	@scripts/install-deps run test
@@ -42,6 +47,19 @@ test-asan:
 	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON -DQUOR_TESTS=ON >/dev/null
 	@cmake --build $(ASAN)
 	ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -j2
+
+# libFuzzer targets under ASan and UBSan, built by clang: make fuzz FUZZ_SECONDS=N runs each for N s.
+fuzz-build:
+	@scripts/install-deps run test
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUOR_TESTS=OFF -DQUOR_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) --target fuzz_targets
+
+fuzz: fuzz-build
+	scripts/fuzz $(FUZZ) $(FUZZ_SECONDS)
+
+test-fuzz: fuzz-build
+	scripts/fuzz $(FUZZ) 15
 
 # The demo in a web page: $(WEB) holds everything a static web host needs, with the Quor.inf
 # that the native programs make from content/.
@@ -80,4 +98,4 @@ gif-measure: bench-programs
 	scripts/gif-measure $(BENCH)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCH) $(WEB) $(WEB_OBJ)
+	rm -rf $(BUILD) $(ASAN) $(BENCH) $(WEB) $(WEB_OBJ) $(FUZZ)

@@ -1,6 +1,7 @@
-// Preloaded into quor by startup_bench.cpp: at the window's first present, through a renderer
-// or straight from the window's surface, it writes the monotonic clock's time in nanoseconds
-// (8 bytes) to the file descriptor that QUOR_PROBE_FD names, then presents as SDL does.
+// Preloaded into quor by startup_bench.cpp: at the window's first present (SDL_RenderPresent
+// on the graphics processor's path, SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects on
+// the processor's) it writes the monotonic clock's time in nanoseconds (8 bytes) to the file
+// descriptor that QUOR_PROBE_FD names, then presents as SDL does.
 
 #include <dlfcn.h>
 #include <time.h>
@@ -29,28 +30,30 @@ void note_first_present() {
 
 // SDL is loaded with the window's object, outside the global scope: asked for by name.
 template <typename Function>
-Function sdl(const char* name) {
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-  return reinterpret_cast<Function>(library ? dlsym(library, name) : nullptr);
+Function sdl_function(const char* name) {
+  void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  return reinterpret_cast<Function>(sdl ? dlsym(sdl, name) : nullptr);
 }
 
 }  // namespace
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   note_first_present();
-  static const auto present = sdl<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  using Present = void (*)(SDL_Renderer*);
+  static const Present present = sdl_function<Present>("SDL_RenderPresent");
   if (present) present(renderer);
 }
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   note_first_present();
-  static const auto update = sdl<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  using Update = int (*)(SDL_Window*);
+  static const Update update = sdl_function<Update>("SDL_UpdateWindowSurface");
   return update ? update(window) : -1;
 }
 
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   note_first_present();
-  static const auto update =
-      sdl<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
+  static const Update update = sdl_function<Update>("SDL_UpdateWindowSurfaceRects");
   return update ? update(window, rects, count) : -1;
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "host/window/window.h"
 #include "machine/machine.h"
 #include "machine/time_source.h"
+#include "resources/resource_check.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ class FrameTimes final : public pc::FrontEnd {
   pc::FrontEnd& window_;
 };
 
-Round demo_in_window() {
+Round demo_in_window(std::span<const Byte> resource_file) {
   host::VideoSubsystem video;
   host::StopSignals signals;
   auto wall_time = std::make_unique<host::PausableTime>(pc::make_wall_time());
@@ -121,7 +123,7 @@ Round demo_in_window() {
   host::Window window({.frames = frames}, machine.keyboard(), signals, time);
   FrameTimes times(window);
   machine.attach(&times);
-  quor_main({});
+  quor_main(resource_file);
   const double wall = std::chrono::duration<double>(times.last - times.first).count();
   return {(times.last_cpu - times.first_cpu) / wall, static_cast<double>(times.polls - 1) / wall};
 }
@@ -129,10 +131,14 @@ Round demo_in_window() {
 void BM_WindowBesideBarePresenter(benchmark::State& state) {
   for (auto _ : state) {
     try {
+      std::vector<Byte> resource_file;
+      if (const auto fault = read_resource_file("Quor.inf", resource_file)) {
+        throw std::runtime_error("Quor.inf: " + *fault);
+      }
       std::array<double, rounds> ratios{};
       for (int r = 0; r < rounds; ++r) {
         const Round bare = bare_present();
-        const Round demo = demo_in_window();
+        const Round demo = demo_in_window(resource_file);
         ratios[static_cast<std::size_t>(r)] = demo.cpu_per_second / bare.cpu_per_second;
         const std::string n = std::to_string(r + 1);
         state.counters["bare_cpu/s_" + n] = bare.cpu_per_second;

@@ -24,9 +24,10 @@ exec_argument("${bindir}/quor" quor)
 exec_argument("${datadir}/quor/Quor.inf" demo)
 desktop_string("${datadir}/icons/hicolor/scalable/apps/quor.svg" icon)
 
-set(entry "$ENV{DESTDIR}${datadir}/applications/quor.desktop")
-message(STATUS "Installing: ${entry}")
-file(READ "${QUOR_DESKTOP_TEMPLATE}" template)
-string(CONFIGURE "${template}" text @ONLY)
-file(WRITE "${entry}" "${text}")
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+# Made in the build tree in a folder of its own for each destination, so that installs into
+# two places at once stay apart, then installed as every other file is.
+string(SHA1 unique "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(staging "${QUOR_STAGING}/desktop-entry-${unique}")
+configure_file("${QUOR_DESKTOP_TEMPLATE}" "${staging}/quor.desktop" @ONLY)
+file(INSTALL "${staging}/quor.desktop" DESTINATION "$ENV{DESTDIR}${datadir}/applications")
+file(REMOVE_RECURSE "${staging}")

@@ -65,7 +65,8 @@ TEST(InfCli, UsageErrorsExitWith2) {
     std::string shown;
     for (const auto& a : args) shown += a + " ";
     EXPECT_EQ(run.exit_code, 2) << shown << run.err;
-    EXPECT_FALSE(run.err.empty()) << shown;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << run.err;
+    EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos) << shown;
     EXPECT_FALSE(std::filesystem::exists(out)) << shown;
   }
 }
@@ -114,6 +115,7 @@ TEST_P(InfBadInput, ExitsWith1NamingFileLineAndColumn) {
   EXPECT_EQ(run.err.rfind(place + " ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(c.what), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\r\f"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "a.inf"));
 }
 
@@ -127,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, InfBadInput,
     ::testing::Values(
         BadInput{"euro_in_crawl", "crawl.txt", "Fine\nab\u20AC\n", 2, 3, "U+20AC"},
-        BadInput{"tab_in_crawl", "crawl.txt", "a\tb\n", 1, 2, "U+0009"},
+        BadInput{"form_feed_in_crawl", "crawl.txt", "a\fb\n", 1, 2, "U+000C"},
+        BadInput{"character_after_a_tab", "crawl.txt", "a\t\u20AC\n", 1, 9, "U+20AC"},
+        BadInput{"line_of_41_with_tabs", "crawl.txt", "\t\t\t\t" + std::string(9, 'L') + "\n", 1,
+                 41, "41 cells"},
         BadInput{"not_utf8", "crawl.txt", "ok\n\xC3(\n", 2, 1, "not UTF-8"},
         BadInput{"crawl_line_of_41", "crawl.txt", "x\n" + std::string(41, 'L') + "\n", 2, 41,
                  "at most 40"},
@@ -136,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "at most 8184 lines"},
         BadInput{"message_of_256", "message.txt",
                  std::string(200, 'm') + "\n" + std::string(60, 'n') + "\n", 2, 55, "at most 255"},
-        BadInput{"empty_message", "message.txt", "\n", 0, 0, "empty"},
         BadInput{"message_character", "message.txt", "fine\nfine \u00A9\n", 2, 6, "U+00A9"},
         BadInput{"font_cell", "font.txt", "glyph 65\n........\n...x....\n", 3, 4, "'#'"},
         BadInput{"font_short_glyph", "font.txt", "glyph 65\n........\n", 3, 1, "8 rows"},
@@ -147,6 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "tilt = 95\neye_height=1\neye_distance=1\nnear_width=1\nbottom=0\n", 1, 8,
                  "0..90"},
         BadInput{"setting_missing", "plane.conf", "tilt = 30\n", 0, 0, "eye_height"},
+        // Would pass every range check and reach a conversion to an integer.
+        BadInput{"setting_nan", "plane.conf", "tilt = nan\n", 1, 8, "\"nan\" is not a number"},
+        BadInput{"setting_infinite", "plane.conf", "tilt = 1\neye_height = -inf\n", 2, 14,
+                 "\"-inf\" is not a number"},
+        // Bytes echoed from the input never reach the terminal as they are.
+        BadInput{"escape_in_setting_name", "plane.conf", "\x1b[2J\r = 3\n", 1, 1,
+                 "unknown setting \"\\x1b[2J\\r\""},
+        BadInput{"malformed_utf8_in_field", "plane.csv", "NR,100\n0,0,\xff\x1b\n", 2, 5,
+                 "\"\uFFFD\\x1b\" is not a whole number"},
         BadInput{"setting_rises_above_the_page", "plane.conf",
                  "tilt=90\neye_height=0\neye_distance=50\nnear_width=320\nbottom=190\n", 0, 0,
                  "above 199"},

@@ -50,6 +50,19 @@ TEST(InfPlane, AWallFacingTheEyeIsFlat) {
   }
 }
 
+// Found by the fuzz target: focal / eye_distance came out a hair above 1, so the nearest row's
+// first x was -1 before it became a 16-bit word (undefined; 65535 in practice, and the plane
+// refused).
+TEST(InfPlane, ANearestRowAsWideAsThePageStaysOnIt) {
+  ScratchFolder scratch;
+  const auto rows = plane_of(
+      "tilt = 90\neye_height = 0\neye_distance = .11\nnear_width = 320\nbottom = 10\n", scratch);
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(rows[0].height, 10);
+  EXPECT_EQ(rows[0].first_x, 0);
+  EXPECT_EQ(rows[0].last_x, 319);
+}
+
 TEST(InfPlane, AFloorRecedesTowardItsVanishingPoint) {
   // Eye 62 above a floor that starts 62 ahead: row k lies 62 + k ahead, so it is
   // 320 x 62 / (62 + k) wide and 62 x k / (62 + k) lines above row 0.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "inf_tool.h"
 #include "png_image.h"
@@ -77,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"--message", "\u00E9 \u2591 \u2400 ~", "--align", "left", "--plane",
                    content_file("plane.conf")}},
+        // Sound for check, so dump and build --from must bring it back.
+        BuildCase{
+            "empty_message", "A\n", "", {"--message", "", "--plane", content_file("plane.conf")}},
+        BuildCase{
+            "tabs", "a\tb\n\tc\n", "", {"--message", "x", "--plane", content_file("plane.conf")}},
         BuildCase{
             "message_of_lines",
             "one line",
@@ -243,6 +249,50 @@ TEST(InfDump, ForeignFileAndItsRebuildPlayTheSamePictures) {
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "original/out/frame-00119.png"));
   EXPECT_TRUE(crawl_seen && scroller_seen) << "the pictures show neither crawl nor scroller";
+}
+
+// check says which bytes dump cannot carry; a file it calls sound without saying so comes back
+// byte for byte.
+TEST(InfDump, CheckNamesTheBytesARoundTripWouldChange) {
+  ScratchFolder scratch;
+  ASSERT_EQ(build_default(scratch / "sound.inf", scratch).exit_code, 0);
+  const auto sound = read_file_bytes(scratch / "sound.inf");
+  const struct {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> change;
+    const char* lost;  // nullptr: nothing is lost
+  } cases[] = {
+      {"as built", [](auto&) {}, nullptr},
+      {"empty message", [](auto& b) { b[message_offset] = 0; }, "bytes behind the message"},
+      {"empty message, nothing behind it",
+       [](auto& b) { std::fill(b.begin() + message_offset, b.begin() + text_offset, 0); }, nullptr},
+      {"junk in rows never drawn", [](auto& b) { put_word(b, 2 + 642 * 80, 60000); }, nullptr},
+      {"ink byte 2", [](auto& b) { b[font_offset + 64 * 65 + 3] = 2; },
+       "ink bytes other than 1 in the font"},
+      {"short length byte", [](auto& b) { b[text_offset] = 1; }, "length bytes of text lines"},
+      {"trailing bytes", [](auto& b) { b.insert(b.end(), 3, 'x'); }, "3 trailing bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = sound;
+    c.change(bytes);
+    write_file(scratch / "a.inf", bytes);
+    const ToolRun checked = run_inf({"check", (scratch / "a.inf").string()}, scratch);
+    ASSERT_EQ(checked.exit_code, 0) << checked.err;
+    const std::size_t warned = checked.out.find(
+        "dump and build --from give back what the demo "
+        "shows, but not ");
+    ASSERT_EQ(dump_and_rebuild(scratch), "");
+    const bool same = read_file_bytes(scratch / "b.inf") == bytes;
+    if (c.lost == nullptr) {
+      EXPECT_EQ(warned, std::string::npos) << checked.out;
+      EXPECT_TRUE(same);
+    } else {
+      EXPECT_NE(checked.out.find(std::string("but not ") + c.lost + "\n"), std::string::npos)
+          << checked.out;
+      EXPECT_FALSE(same);
+    }
+  }
 }
 
 }  // namespace

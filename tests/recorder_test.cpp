@@ -13,7 +13,8 @@ namespace {
 class Numbers final : public PictureSink {
  public:
   void write(const pc::Refresh&, long number) override { written.push_back(number); }
-  void finish() override {}
+  void finish(const Encoded&) override {}
+  std::uintmax_t size() const override { return 0; }
   std::vector<long> written;
 };
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <set>
@@ -102,6 +103,18 @@ TEST(ReplacingFile, WritersToOneTargetEachHaveTheirOwnTemporary) {
   first.commit();
   EXPECT_EQ(text_of(folder / "out"), "first");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+}
+
+TEST(ReplacingFile, LongestNameGetsATemporaryOfItsOwn) {
+  ScratchFolder folder;
+  const std::string name(NAME_MAX, 'x');
+  ReplacingFile file(folder / name);
+  EXPECT_LE(file.temporary().filename().string().size(), std::size_t{NAME_MAX});
+  EXPECT_EQ(file.temporary().parent_path(), folder.path());
+  write_text(file, "long");
+  file.commit();
+  EXPECT_EQ(text_of(folder / name), "long");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{name});
 }
 
 TEST(ReplacingFile, UnusableTargetsFailAtOnceNamingThem) {

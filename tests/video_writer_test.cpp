@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -85,7 +86,9 @@ TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheSizeShownAt4By3) {
     // 70 frames of two refreshes of 800 x 449 dots at 25.175 MHz: 1.9975 s.
     const double seconds = 70 * 2 * 800.0 * 449.0 / 25'175'000.0;
     EXPECT_NEAR(std::stod(facts.at("duration")), seconds, 0.002);
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / (std::string(c.file) + ".part")));
+    std::vector<std::string> left = files_in(folder.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Quor.inf", c.file}));
   }
 }
 
@@ -235,18 +238,21 @@ TEST(VideoRecording, FfmpegDyingHalfwayIsReportedAndLeavesNoVideo) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("exit code 3"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("disk on fire"), std::string::npos) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.mp4"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.mp4.part"));
+  std::vector<std::string> left = files_in(folder.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Quor.inf", "bin"}));
 }
 
-TEST(VideoRecording, NothingToRecordIsAnErrorNotAnEmptyVideo) {
+// Before anything plays, for every kind of recording, with --frames or its default.
+TEST(VideoRecording, FromPastTheLastFrameIsAUsageError) {
   ScratchFolder folder;
   test::write_busy_demo(folder.path() / "Quor.inf");
-  for (const char* file : {"run.mp4", "run.gif"}) {
-    const RunResult run =
-        run_quor(folder.path(), std::string("--record ") + file + " --from 50 --frames 10");
-    EXPECT_EQ(run.exit_code, 1) << file;
-    EXPECT_NE(run.err.find("no picture"), std::string::npos) << run.err;
+  for (const char* file : {"run.mp4", "run.gif", "pictures"}) {
+    for (const char* range : {"--from 50 --frames 10", "--from 1000"}) {
+      const RunResult run = run_quor(folder.path(), std::string("--record ") + file + " " + range);
+      EXPECT_EQ(run.exit_code, 2) << file << " " << range;
+      EXPECT_NE(run.err.find("past the last frame"), std::string::npos) << run.err;
+    }
   }
   EXPECT_EQ(files_in(folder.path()), std::vector<std::string>{"Quor.inf"});
 }

@@ -10,6 +10,7 @@
 // clang-format on
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ inline pid_t start_program(const std::vector<std::string>& argv,
                            const std::filesystem::path& output_file = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A test that fails or times out takes its programs with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -87,17 +90,20 @@ struct Screenshot {
 
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  // depth: bits per pixel of the screen, 1280x1024.
+  explicit VirtualDisplay(int depth = 24) {
     int ready[2];
     if (pipe(ready) != 0) return;
     server_ = fork();
     if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+      const std::string screen = "1280x1024x" + std::to_string(depth);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
              "tcp", nullptr);
       _exit(127);
     }
@@ -109,6 +115,9 @@ class VirtualDisplay {
     close(ready[0]);
     if (number.empty()) return;
     name_ = ":" + number;
+    // Windows come and go while the tests look at them; Xlib's own handler would end the test
+    // at the first one asked about after it went.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     connection_ = XOpenDisplay(name_.c_str());
     if (connection_) {
       const XErrorHandler previous = XSetErrorHandler(ignore_vanished_window);
@@ -188,11 +197,11 @@ class VirtualDisplay {
 
   Screenshot grab(::Window window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(connection_, window, &attributes);
+    if (!XGetWindowAttributes(connection_, window, &attributes)) return {};
     Screenshot shot{attributes.width, attributes.height, {}};
     XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(shot.width),
                               static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return shot;
+    if (!image) return {};
     for (int y = 0; y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) {
         const unsigned long p = XGetPixel(image, x, y);

@@ -221,6 +221,24 @@ TEST_F(WindowFrontEndTest, PauseHoldsTheClockUntilAKeyThatThePcNeverGets) {
   EXPECT_GE(asked_[0], 1000 + static_cast<pc::Dots>(0.3 * pc::dot_clock_hz));
 }
 
+TEST_F(WindowFrontEndTest, ASignalEndsAPauseAndTheRunWith128PlusTheSignal) {
+  Window window({}, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  std::thread user([] {
+    std::this_thread::sleep_for(100ms);
+    std::raise(SIGTERM);
+  });
+  push_key(SDL_SCANCODE_PAUSE);
+  try {
+    window.keyboard_poll();
+    ADD_FAILURE() << "the pause went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 128 + SIGTERM);
+  }
+  user.join();
+  EXPECT_EQ(sdl_window(), nullptr);
+}
+
 TEST_F(WindowFrontEndTest, CloseButtonEndsAPauseAndTheRun) {
   Window window({}, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);

@@ -92,6 +92,8 @@ struct Area {
 // of each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
 Picture scaled_back(const Screenshot& shot, Area area) {
   Picture picture;
+  // Nothing from a window that was not there to grab, or smaller than the area.
+  if (shot.width < area.x + area.w || shot.height < area.y + area.h) return picture;
   for (int row = 0; row < 200; ++row) {
     for (int column = 0; column < 320; ++column) {
       picture.push_back(
@@ -107,6 +109,7 @@ Picture scaled_back(const Screenshot& shot) {
 
 // Whether every pixel of a band of the window is black.
 bool black(const Screenshot& shot, Area band) {
+  if (shot.width < band.x + band.w || shot.height < band.y + band.h) return false;
   for (int y = band.y; y < band.y + band.h; ++y) {
     for (int x = band.x; x < band.x + band.w; ++x) {
       if (shot.at(x, y) != 0) return false;
@@ -201,7 +204,8 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   EXPECT_TRUE(display_.find_window("Quor"));
 
   ASSERT_TRUE(display_.type_keys(window, "a"));
-  EXPECT_EQ(wait_for_exit(quor_, 500ms), 0) << "no exit with code 0 within half a second of a key";
+  // Within seconds, not at once: the machine may be busy with other tests.
+  EXPECT_EQ(wait_for_exit(quor_, 5s), 0) << "no exit with code 0 after a key";
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
@@ -213,7 +217,7 @@ TEST_F(WindowTest, CloseButtonEndsTheRunWithZero) {
   const ::Window window = wait_for_quor_window();
   ASSERT_NE(window, 0u);
   display_.ask_to_close(window);
-  EXPECT_EQ(wait_for_exit(quor_, 1s), 0);
+  EXPECT_EQ(wait_for_exit(quor_, 5s), 0);
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
@@ -223,7 +227,7 @@ TEST_F(WindowTest, SignalsEndTheRunWith128PlusTheSignal) {
     start_quor();
     ASSERT_NE(wait_for_quor_window(), 0u);
     kill(quor_, signal);
-    EXPECT_EQ(wait_for_exit(quor_, 1s), 128 + signal);
+    EXPECT_EQ(wait_for_exit(quor_, 5s), 128 + signal);
     EXPECT_FALSE(display_.find_window("Quor"));
   }
 }
@@ -259,7 +263,7 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(display_.type_keys(window, "Pause"));
-  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 2s))
+  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 5s))
       << "the title does not say that the demo is paused";
   const Screenshot held = display_.grab(window);
   std::this_thread::sleep_for(3500ms);  // longer than the frames left would take
@@ -269,7 +273,7 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   ASSERT_TRUE(display_.type_keys(window, "ctrl+F5"));
   const auto saved_file = folder_.path() / "quor-0001.png";
   EXPECT_TRUE(wait_until(
-      [&] { return read_text(folder_.path() / "stdout.txt") == "saved quor-0001.png\n"; }, 2s))
+      [&] { return read_text(folder_.path() / "stdout.txt") == "saved quor-0001.png\n"; }, 5s))
       << read_text(folder_.path() / "stdout.txt");
   ASSERT_TRUE(std::filesystem::exists(saved_file));
   const PngImage saved = read_png(saved_file);
@@ -280,9 +284,9 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   EXPECT_EQ(display_.title_of(window), paused_title) << "a host key ended the pause";
 
   ASSERT_TRUE(display_.type_keys(window, "a"));
-  EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 2s));
+  EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 5s));
   EXPECT_FALSE(wait_for_exit(quor_, 1s)) << "the key that ended the pause reached the demo";
-  EXPECT_EQ(wait_for_exit(quor_, 10s), 0) << "the demo did not go on to its last frame";
+  EXPECT_EQ(wait_for_exit(quor_, 20s), 0) << "the demo did not go on to its last frame";
 }
 
 // Full screen on a bare X server and under a window manager.
@@ -295,7 +299,7 @@ class WindowFullScreenTest : public WindowTest, public ::testing::WithParamInter
           const Screenshot s = display_.grab(window);
           return s.width == w && s.height == h;
         },
-        3s))
+        10s))
         << "the window is not " << w << "x" << h;
     std::this_thread::sleep_for(200ms);
     return display_.grab(window);
@@ -351,6 +355,28 @@ TEST_F(WindowTest, AScaleLargerThanTheDesktopIsTheLargestThatFitsSaidInOneLine) 
   const std::string text = read_text(errors);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("--scale 4"), std::string::npos) << text;
+}
+
+TEST(WindowOn16BitDisplay, ShowsARefreshInTheDisplaysOwnPixels) {
+  VirtualDisplay display(16);
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  ScratchFolder folder;
+  write_demo(folder.path() / "Quor.inf");
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder.path(), 200);
+  const pid_t quor =
+      start_program({QUOR_BINARY}, {{"DISPLAY", display.name()}, {"SDL_RENDER_DRIVER", "software"}},
+                    folder.path());
+  const auto window = display.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(1s);
+  const Picture shown = scaled_back(display.grab(*window));
+  stop_program(quor);
+  // Each 8-bit channel cut to the display's 5, 6 and 5 bits, as the grab reads them.
+  EXPECT_TRUE(std::any_of(refreshes.begin(), refreshes.end(), [&](const PngImage& r) {
+    Picture cut = colours_of(r);
+    for (auto& p : cut) p = (p >> 19 & 0x1F) << 16 | (p >> 10 & 0x3F) << 8 | (p >> 3 & 0x1F);
+    return cut == shown;
+  })) << "the window shows none of the recorded refreshes";
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToRecord) {

@@ -1,145 +1,62 @@
-// The page around the demo: loads Quor.inf, runs the demo on the canvas, feeds it keys, shows
-// the text screen it leaves, and starts a fresh run on a click or key.
-import { bios_keystroke } from './keystroke.js';
+// The player page: plays the Quor.inf beside it, a demo shared from the studio (index.html#...),
+// or a Quor.inf dropped onto the page.
+import { fit_canvas, Player, resource_read_limit } from './player.js';
+import { decode_share } from './share.js';
+import { build, load_inf } from './inf.js';
+import { with_font } from './sources.js';
 
 const canvas = document.getElementById('screen');
-const message = document.getElementById('message');
-const context = canvas.getContext('2d', { alpha: false });
-
-const text_mode = 0x03;
-const graphics_mode = 0x13;
-// The text screen: 80x25 cells of 9x16 pixels, blank after the mode set; the cursor on rows
-// 13 and 14 of its cell, light grey (attribute 07h), blinking every 16 refreshes.
-const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, cursor_top: 13, cursor_rows: 2 };
-const cursor_blink_ms = (16 * 1000) / 70.086;
-
-// What the test and a curious reader can see of the run in progress.
-const status = (window.quor_status = {
-  runs: 0, state: 'loading', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0,
+const player = new Player({
+  canvas, message: document.getElementById('message'), hint: document.getElementById('hint'),
 });
+window.quor_status = player.status;
 
-let resource_file = null; // the bytes of Quor.inf, or null when it could not be fetched
-let keystrokes = []; // typed during the run, not yet in the keyboard buffer
-let error_lines = []; // what the run wrote to stderr
-let last_start_address = -1;
-let cursor_timer = 0;
-
-// The largest 4:3 box that fits the window, in whole device pixels.
-function fit() {
-  const ratio = window.devicePixelRatio || 1;
-  const width = Math.floor(Math.min(window.innerWidth, (window.innerHeight * 4) / 3) * ratio);
-  const height = Math.floor((width * 3) / 4);
-  canvas.style.width = `${width / ratio}px`;
-  canvas.style.height = `${height / ratio}px`;
-}
-
-function show_message(text) {
-  message.textContent += text + '\n';
-  message.hidden = false;
-  canvas.hidden = true;
-}
-
-// A run that fails shows its stderr in place of the screen, as the terminal would.
-function fail(...lines) {
-  clearInterval(cursor_timer);
-  status.state = 'failed';
-  for (const line of [...error_lines, ...lines]) show_message(line);
-  error_lines = [];
-}
-
-function write_error(line) {
-  console.error(line);
-  if (status.state === 'failed') show_message(line);
-  else error_lines.push(line);
-}
-
-function draw_text_screen(cursor, cursor_on) {
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  if (!cursor_on) return;
-  context.fillStyle = '#aaa';
-  context.fillRect(cursor.column * text_screen.cell_width,
-    cursor.row * text_screen.cell_height + text_screen.cursor_top,
-    text_screen.cell_width - 1, text_screen.cursor_rows);
-}
-
-function set_mode(mode, cursor_column = 0, cursor_row = 0) {
-  clearInterval(cursor_timer);
-  status.mode = mode;
-  if (mode === graphics_mode) {
-    canvas.width = 320;
-    canvas.height = 200;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    return;
-  }
-  canvas.width = text_screen.width;
-  canvas.height = text_screen.height;
-  const cursor = { column: cursor_column, row: cursor_row };
-  let cursor_on = true;
-  draw_text_screen(cursor, cursor_on);
-  cursor_timer = setInterval(() => draw_text_screen(cursor, (cursor_on = !cursor_on)), cursor_blink_ms);
-}
-
-// The handlers that the module's front end calls (src/web/page_front_end.cpp).
-const page = {
-  mode_set: set_mode,
-  refresh(rgba, start_address) {
-    context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
-    status.refreshes++;
-    // Every demo frame shows a new page, so a new start address begins a frame.
-    if (start_address !== last_start_address) {
-      status.frames++;
-      status.frame_time = performance.now();
-    }
-    last_start_address = start_address;
-  },
-  next_keystroke: () => (keystrokes.length ? keystrokes.shift() : -1),
-  exit(code) {
-    if (code === 0) status.state = 'ended';
-    else fail();
-  },
-};
-
-function start_run() {
-  set_mode(text_mode);
-  keystrokes = [];
-  error_lines = [];
-  last_start_address = -1;
-  Object.assign(status, { runs: status.runs + 1, state: 'running', refreshes: 0, frames: 0, frame_time: 0 });
-  createQuor({
-    quor_page: page,
-    // The demo reads Quor.inf from its current directory, as on the PC.
-    preRun: [(module) => resource_file && module.FS.writeFile('Quor.inf', resource_file)],
-    // Only what the program itself writes: not the loader's notes on how it got the wasm.
-    onRuntimeInitialized: () => (error_lines = []),
-    print: (line) => console.log(line),
-    printErr: write_error,
-    onAbort: () => fail(),
-  }).catch((error) => fail(`quor: ${error}`));
-}
-
+const fit = () => fit_canvas(canvas, window.innerWidth, window.innerHeight);
 window.addEventListener('resize', fit);
 
 window.addEventListener('keydown', (event) => {
-  const keystroke = bios_keystroke(event);
-  if (keystroke === null) return;
   // Keep the browser's shortcuts; every other keystroke belongs to the PC.
-  if (!event.ctrlKey && !event.metaKey) event.preventDefault();
-  if (status.state === 'running') keystrokes.push(keystroke);
-  else if (status.state === 'ended' && !event.repeat) start_run();
+  if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
+});
+canvas.addEventListener('click', () => player.click());
+// Another shared demo pasted into the address bar changes only the fragment.
+window.addEventListener('hashchange', () => location.reload());
+
+// A dropped file is played as it is: the demo's own check says what is wrong with it.
+window.addEventListener('dragover', (event) => event.preventDefault());
+window.addEventListener('drop', async (event) => {
+  event.preventDefault();
+  const file = event.dataTransfer.files[0];
+  if (file) player.play(new Uint8Array(await file.slice(0, resource_read_limit).arrayBuffer()));
 });
 
-canvas.addEventListener('click', () => {
-  if (status.state === 'ended') start_run();
-});
+// A shared demo's file, built as the studio builds it; or a note on why it cannot be.
+async function shared_file() {
+  const sources = await decode_share(location.hash.slice(1));
+  if (!sources) return { note: 'This link does not hold a demo (it may be cut short); here is the default demo.' };
+  const built = build(await load_inf(), await with_font(sources));
+  if (built.error) return { note: `The shared demo does not build (${built.error}); here is the default demo.` };
+  return { bytes: built.bytes };
+}
+
+async function default_file() {
+  const response = await fetch('Quor.inf', { cache: 'no-cache' }).catch(() => null);
+  return response?.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+}
 
 fit();
 canvas.focus();
-if (location.protocol === 'file:') {
-  show_message('This page reads Quor.inf from its web server: serve its folder over HTTP.');
+const shared = location.hash.length > 1 ? await shared_file() : {};
+if (shared.note) {
+  const note = document.getElementById('note');
+  note.textContent = shared.note;
+  note.hidden = false;
+}
+const file = shared.bytes ?? (await default_file());
+if (file) {
+  player.play(file);
 } else {
-  const response = await fetch('Quor.inf', { cache: 'no-cache' }).catch(() => null);
-  if (response?.ok) resource_file = new Uint8Array(await response.arrayBuffer());
-  start_run();
+  // Where quor would say where it looked and what to do, so does the page.
+  player.show_message('Quor.inf: no such file beside this page (drop a Quor.inf onto it, or make one in the studio)');
+  player.status.state = 'failed';
 }

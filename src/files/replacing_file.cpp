@@ -1,12 +1,14 @@
 #include "files/replacing_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 namespace quor::files {
 
@@ -17,15 +19,9 @@ constexpr int name_tries = 100;
 std::string random_letters() {
   static constexpr char letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[8];
-  if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    // Without the kernel's randomness the name still differs between processes and calls.
-    static unsigned counter = 0;
-    const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761u + ++counter;
-    std::memcpy(random, &mix, sizeof random < sizeof mix ? sizeof random : sizeof mix);
-  }
+  thread_local std::mt19937_64 random{std::random_device{}()};
   std::string text;
-  for (const unsigned char r : random) text += letters[r % (sizeof letters - 1)];
+  for (int i = 0; i < 8; ++i) text += letters[random() % (sizeof letters - 1)];
   return text;
 }
 
@@ -45,9 +41,13 @@ int create_unique(const std::string& prefix, const std::string& suffix, int flag
   throw WriteError(named, "no unused temporary name beside it");
 }
 
+// The target's name, cut short where the letters and ".part" would pass the longest name a
+// folder holds.
 std::string temporary_prefix(const std::filesystem::path& target) {
   if (target.empty() || !target.has_filename()) throw WriteError(target, "is not a file name");
-  return target.string() + ".";
+  constexpr std::size_t longest_kept = NAME_MAX - std::string_view(".XXXXXXXX.part").size();
+  const std::string name = target.filename().string().substr(0, longest_kept);
+  return (target.parent_path() / name).string() + ".";
 }
 
 // A folder at the target would refuse the rename only at the end, after all the work.

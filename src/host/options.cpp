@@ -104,6 +104,12 @@ Options parse_command_line(int argc, char** argv) {
       ->check(size_check())
       ->needs(record);
   app.add_flag("--quiet", o.quiet, "With --record: no progress line")->needs(record);
+  app.add_option("--jobs", o.jobs,
+                 "With --record: encode on N workers (default: one for each processor this "
+                 "process may use)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256))
+      ->needs(record);
   app.add_option("--scale", o.scale, "Window size: 320x200 shown as N x (320x240)")
       ->type_name("N")
       ->check(CLI::Range(1, 16))
@@ -111,6 +117,15 @@ Options parse_command_line(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
   try {
     app.parse(argc, argv);
+    if (o.record && o.record->empty()) {
+      throw CLI::ValidationError("--record",
+                                 std::string("the path is empty; Quor records ") + recording_kinds);
+    }
+    if (o.frames && o.from > *o.frames) {
+      throw CLI::ValidationError("--from", "frame " + std::to_string(o.from) +
+                                               " is past the last frame, --frames " +
+                                               std::to_string(*o.frames));
+    }
     o.size = parse_size(size);
     if (o.size && keeps_pixels_exact(*o.record) &&
         !whole_enlargement(o.size->width, o.size->height)) {

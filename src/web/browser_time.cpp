@@ -2,6 +2,13 @@
 
 #include <emscripten.h>
 
+// clang-format off
+// Whether the page has the demo race ahead, drawing nothing, to a frame it had reached before.
+EM_JS(int, page_fast_forward, (), {
+  return Module.quor_page.fast_forward() ? 1 : 0;
+});
+// clang-format on
+
 namespace quor::web {
 
 namespace {
@@ -9,6 +16,23 @@ namespace {
 class BrowserTime final : public pc::TimeSource {
  public:
   void wait_until(pc::Dots when) override {
+    if (page_fast_forward() != 0) {
+      // Time costs nothing, as in a recording's --from, but the page gets a look in now and
+      // then; the wall clock takes over from wherever the race ends.
+      const double now = emscripten_get_now();
+      origin_ = now - static_cast<double>(when) * ms_per_dot;
+      if (now - last_yield_ > fast_forward_yield_ms) {
+        emscripten_sleep(0);
+        last_yield_ = emscripten_get_now();
+      }
+      return;
+    }
+    // The clock starts at the first wait, not at the machine's making: the refresh the demo
+    // first waits for shows at once, not after the time its start-up took.
+    if (!started_) {
+      started_ = true;
+      origin_ = emscripten_get_now() - static_cast<double>(when) * ms_per_dot;
+    }
     const double target = origin_ + static_cast<double>(when) * ms_per_dot;
     const double now = emscripten_get_now();
     // After the browser has held the page back (a hidden tab, a busy machine) the demo
@@ -27,7 +51,9 @@ class BrowserTime final : public pc::TimeSource {
   static constexpr double refresh_ms = 1000.0 / pc::refreshes_per_second;
   static constexpr double max_lag_ms = 250.0;
   static constexpr double min_sleep_ms = 1.0;
+  static constexpr double fast_forward_yield_ms = 50.0;
 
+  bool started_ = false;
   double origin_ = emscripten_get_now();
   double last_yield_ = origin_;
 };

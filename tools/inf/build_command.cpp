@@ -1,16 +1,32 @@
 #include <iostream>
 
 #include "commands.h"
+#include "font_bytes.h"
 #include "font_source.h"
+#include "message_text.h"
+#include "plane_csv.h"
+#include "plane_settings.h"
 #include "resource_sources.h"
+#include "resources/printable_text.h"
 #include "source_file.h"
 
 namespace quor::inf {
 
 namespace {
 
-Source file_source(const std::string& path) {
-  return {path, read_text(path)};
+// Each kind of source is read no further than its limit.
+struct SourceKind {
+  std::size_t limit;
+  const char* what;
+};
+constexpr SourceKind crawl_kind{max_crawl_text_bytes, "a crawl text"};
+constexpr SourceKind message_kind{max_message_file_bytes, "a message file"};
+constexpr SourceKind font_kind{max_font_bytes, "a font"};
+constexpr SourceKind settings_kind{max_plane_settings_bytes, "a plane settings file"};
+constexpr SourceKind table_kind{max_plane_csv_bytes, "a plane table"};
+
+Source file_source(const std::string& path, const SourceKind& kind) {
+  return {path, read_text(path, kind.limit, kind.what)};
 }
 
 }  // namespace
@@ -19,24 +35,28 @@ BuildSources read_build_sources(const BuildOptions& options) {
   if (!options.from.empty()) {
     const std::string& dir = options.from;
     BuildSources sources = dumped_build_sources({});
-    for (Source* source : {&sources.plane, &sources.font, &sources.message, &sources.crawl}) {
-      *source = file_source(dir + "/" + source->name);
+    for (const auto& [source, kind] : {std::pair{&sources.plane, table_kind},
+                                       {&sources.font, font_kind},
+                                       {&sources.message, message_kind},
+                                       {&sources.crawl, crawl_kind}}) {
+      *source = file_source(dir + "/" + source->name, kind);
     }
     return sources;
   }
   // In the order build_resource reads them, so that the first mistake is the same either way.
   BuildSources sources;
   sources.plane_is_table = !options.plane_table.empty();
-  sources.plane = file_source(sources.plane_is_table ? options.plane_table : options.plane);
+  sources.plane = sources.plane_is_table ? file_source(options.plane_table, table_kind)
+                                         : file_source(options.plane, settings_kind);
   const std::vector<std::uint8_t> font = read_font_bytes(options.font);
   sources.font = {options.font, std::string(font.begin(), font.end())};
   if (options.message_file.empty()) {
     sources.message = {"--message", options.message};
     sources.message_is_file = false;
   } else {
-    sources.message = file_source(options.message_file);
+    sources.message = file_source(options.message_file, message_kind);
   }
-  sources.crawl = file_source(options.text);
+  sources.crawl = file_source(options.text, crawl_kind);
   sources.align = options.align;
   return sources;
 }
@@ -44,7 +64,7 @@ BuildSources read_build_sources(const BuildOptions& options) {
 int run_build(const BuildOptions& options) {
   const Built built = build_resource(read_build_sources(options));
   for (const std::string& warning : built.warnings) {
-    std::cerr << options.output << ": warning: " << warning << "\n";
+    std::cerr << printable(options.output) << ": warning: " << warning << "\n";
   }
   write_bytes(options.output, built.bytes);
   return 0;

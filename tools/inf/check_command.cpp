@@ -2,12 +2,20 @@
 
 #include "commands.h"
 #include "resource_sources.h"
+#include "resources/printable_text.h"
+#include "resources/resource_check.h"
 #include "source_file.h"
 
 namespace quor::inf {
 
 int run_check(const std::string& file) {
-  const CheckReport report = check_resource(read_bytes(file), file);
+  const SourceBytes read = read_bytes(file, max_resource_bytes);
+  if (read.over_limit) {
+    std::cerr << printable(file) << ": not sound: more than " << max_text_lines
+              << " text records, more than the crawl can show\n";
+    return 1;
+  }
+  const CheckReport report = check_resource(read.bytes, file);
   for (const CheckLine& line : report.lines)
     (line.fault ? std::cerr : std::cout) << line.text << "\n";
   return report.sound ? 0 : 1;

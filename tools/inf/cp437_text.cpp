@@ -8,11 +8,11 @@
 namespace quor::inf {
 
 std::vector<std::uint8_t> decode_cp437_line(std::string_view text, const std::string& file,
-                                            int line) {
+                                            int line, int first_column) {
   std::vector<std::uint8_t> codes;
   std::size_t at = 0;
   while (at < text.size()) {
-    const int column = static_cast<int>(codes.size()) + 1;
+    const int column = first_column + static_cast<int>(codes.size());
     const auto c = next_utf8(text, at);
     if (!c) throw InputError(file, line, column, "not UTF-8 text");
     const auto code = unicode_to_cp437(c->value);

@@ -9,9 +9,10 @@
 namespace quor::inf {
 
 // One line of UTF-8 as codes; a character outside code page 437 or a malformed byte throws an
-// InputError naming file, line and column (counted in characters from 1).
+// InputError naming file, line and column (counted in characters from first_column, the column
+// of the text's first character).
 std::vector<std::uint8_t> decode_cp437_line(std::string_view text, const std::string& file,
-                                            int line);
+                                            int line, int first_column = 1);
 
 std::string encode_cp437(const std::uint8_t* codes, std::size_t count);
 

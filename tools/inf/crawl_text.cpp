@@ -11,21 +11,36 @@ namespace {
 
 constexpr int cells = 40;
 constexpr Byte space = 32;
+constexpr int tab_stop = 8;
+
+// The line's codes, each tab as the spaces up to the next multiple of 8 cells.
+std::vector<Byte> decode_with_tabs(std::string_view text, const std::string& file, int line) {
+  std::vector<Byte> codes;
+  while (true) {
+    const std::size_t tab = std::min(text.find('\t'), text.size());
+    const std::vector<Byte> part =
+        decode_cp437_line(text.substr(0, tab), file, line, static_cast<int>(codes.size()) + 1);
+    codes.insert(codes.end(), part.begin(), part.end());
+    if (tab == text.size()) return codes;
+    codes.resize((codes.size() / tab_stop + 1) * tab_stop, space);
+    text.remove_prefix(tab + 1);
+  }
+}
 
 }  // namespace
 
-std::vector<String40> parse_crawl_text(const std::string& text, const std::string& path,
+std::vector<String40> parse_crawl_text(std::string_view text, const std::string& path,
                                        Align align) {
-  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
-  if (lines.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
-  if (std::ssize(lines) > max_text_lines) {
-    throw InputError(path, static_cast<int>(max_text_lines) + 1, 1,
-                     "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
-  }
   std::vector<String40> records;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int line = static_cast<int>(n) + 1;
-    std::vector<Byte> codes = decode_cp437_line(lines[n], path, line);
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    const int line = lines.number();
+    if (line > max_text_lines) {
+      throw InputError(path, line, 1,
+                       "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
+    }
+    std::vector<Byte> codes = decode_with_tabs(content, path, line);
     while (!codes.empty() && codes.back() == space) codes.pop_back();
     if (std::ssize(codes) > cells) {
       throw InputError(path, line, cells + 1,
@@ -39,6 +54,7 @@ std::vector<String40> parse_crawl_text(const std::string& text, const std::strin
       record[indent + 1 + static_cast<int>(k)] = codes[k];
     record[0] = codes.empty() ? 0 : static_cast<Byte>(indent + codes.size());
   }
+  if (records.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
   return records;
 }
 

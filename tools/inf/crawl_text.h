@@ -1,7 +1,9 @@
 #pragma once
 // The crawl's text file: one UTF-8 line per text record of 40 cells.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/resource_types.h"
@@ -10,12 +12,15 @@ namespace quor::inf {
 
 enum class Align { centre, left };
 
-// Trailing spaces of a line do not count; the length byte holds the cells up to the line's last
-// character, the cells behind it are spaces. Lines over 40 cells, an empty file and characters
-// outside code page 437 throw an InputError.
-// path names the text in errors.
-std::vector<String40> parse_crawl_text(const std::string& text, const std::string& path,
-                                       Align align);
+// The most a crawl text file may hold, where the command stops reading: 8184 lines of 40
+// characters, with room to spare.
+constexpr std::size_t max_crawl_text_bytes = 4 << 20;
+
+// Trailing spaces of a line do not count; a tab moves to the next multiple of 8 cells; the length
+// byte holds the cells up to the line's last character, the cells behind it are spaces. Lines
+// over 40 cells, more than 8184 lines (found before any line past them is kept), an empty text
+// and characters outside code page 437 throw an InputError naming file.
+std::vector<String40> parse_crawl_text(std::string_view text, const std::string& file, Align align);
 
 // All 40 cells of every record, one line each, as the crawl shows them.
 std::string write_crawl_text(const std::vector<String40>& records);

@@ -7,6 +7,7 @@
 #include "files/replacing_file.h"
 #include "input_error.h"
 #include "resource_sources.h"
+#include "resources/resource_check.h"
 #include "source_file.h"
 
 namespace quor::inf {
@@ -51,7 +52,12 @@ void prepare_folder(const std::string& folder) {
 }  // namespace
 
 int run_dump(const std::string& file, const std::string& folder) {
-  const DumpedSources dumped = dump_resource(read_bytes(file), file);
+  const SourceBytes read = read_bytes(file, max_resource_bytes);
+  if (read.over_limit) {
+    throw InputError(file, "holds more than " + std::to_string(max_text_lines) +
+                               " text records, more than the crawl can show");
+  }
+  const DumpedSources dumped = dump_resource(read.bytes, file);
   const std::array<DumpFile, 4> sources{{
       {dumped_crawl, dumped.crawl},
       {dumped_message, dumped.message},

@@ -10,6 +10,7 @@ namespace quor::inf {
 
 namespace {
 
+// Stops as soon as the unpacked bytes pass the limit: a small file may unpack to gigabytes.
 std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const std::string& file) {
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw InputError(file, "cannot be unpacked");
@@ -18,13 +19,17 @@ std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const 
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[16384];
   int status = Z_OK;
-  while (status == Z_OK) {
+  while (status == Z_OK && bytes.size() <= max_font_bytes) {
     stream.next_out = chunk;
     stream.avail_out = sizeof chunk;
     status = inflate(&stream, Z_NO_FLUSH);
     bytes.insert(bytes.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
   }
   inflateEnd(&stream);
+  if (bytes.size() > max_font_bytes) {
+    throw InputError(file, "unpacks to more than " + std::to_string(max_font_bytes) +
+                               " bytes, the most for a font");
+  }
   if (status != Z_STREAM_END) throw InputError(file, "is not a sound gzip file");
   return bytes;
 }
@@ -32,9 +37,12 @@ std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const 
 }  // namespace
 
 std::vector<std::uint8_t> read_font_bytes(const std::string& path) {
-  std::vector<std::uint8_t> bytes = read_bytes(path);
-  if (is_gzip(bytes)) bytes = gunzip(bytes, path);
-  return bytes;
+  SourceBytes read = read_bytes(path, max_font_bytes);
+  if (read.over_limit) {
+    throw InputError(
+        path, "is larger than " + std::to_string(max_font_bytes) + " bytes, the most for a font");
+  }
+  return is_gzip(read.bytes) ? gunzip(read.bytes, path) : std::move(read.bytes);
 }
 
 }  // namespace quor::inf

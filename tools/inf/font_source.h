@@ -1,5 +1,5 @@
 #pragma once
-// A font file's bytes, gunzipped when the file is gzipped.
+// A font file's bytes, gunzipped when the file is gzipped; packed or not, at most max_font_bytes.
 
 #include <cstdint>
 #include <string>

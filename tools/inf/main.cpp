@@ -1,34 +1,82 @@
-// quor-inf: build, check and dump the demo's resource file.
+// quor-inf: build, check, dump and preview the demo's resource file.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
+#include <optional>
 
 #include "commands.h"
 #include "input_error.h"
+#include "resources/printable_text.h"
 
 namespace {
 
 constexpr int exit_bad_input = 1;
 constexpr int exit_usage = 2;
 
-// Sources build needs when it does not take them from a dumped folder.
-std::string missing_source(const quor::inf::BuildOptions& o) {
+// Sources build needs when it does not take them from a dumped folder; --message '' is an empty
+// message.
+std::string missing_source(const quor::inf::BuildOptions& o, bool message_given) {
   if (!o.from.empty()) return "";
   if (o.text.empty()) return "--text";
-  if (o.message.empty() && o.message_file.empty()) return "--message or --message-file";
+  if (!message_given && o.message_file.empty()) return "--message or --message-file";
   if (o.font.empty()) return "--font";
   if (o.plane.empty() && o.plane_table.empty()) return "--plane or --plane-table";
   return "";
 }
 
+// The sources of build and preview, which a dumped folder (from) replaces.
+// Returns --message, which may be given empty.
+CLI::Option* add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::string& align,
+                         CLI::Option* from) {
+  const auto source = [&](const char* name, std::string& value, const char* what) {
+    return command->add_option(name, value, what)->type_name("FILE")->excludes(from);
+  };
+  source("--text", o.text, "The crawl: one line per text line, up to 40 characters each");
+  CLI::Option* message =
+      source("--message", o.message, "The scroller's message, up to 255 characters")
+          ->type_name("TEXT");
+  source("--message-file", o.message_file, "The message from a file; its line breaks become spaces")
+      ->excludes(message);
+  source("--font", o.font,
+         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
+  CLI::Option* plane = source("--plane", o.plane,
+                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
+                              "to compute the table");
+  source("--plane-table", o.plane_table, "The plane table as CSV, as dump writes it")
+      ->excludes(plane);
+  command
+      ->add_option("--align", align,
+                   "Where a line shorter than 40 characters stands: centre (default) or left")
+      ->check(CLI::IsMember({"centre", "center", "left"}))
+      ->type_name("centre|left")
+      ->excludes(from);
+  return message;
+}
+
+// The sources' options checked and completed; a usage message when one is missing.
+std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
+                               const CLI::Option* message, const std::string& align) {
+  if (const std::string missing = missing_source(o, message->count() > 0); !missing.empty()) {
+    std::cerr << "quor-inf " << command << ": " << missing << " is required (or "
+              << (std::string(command) == "build" ? "--from DIR" : "DIR")
+              << "). Run with --help for more information.\n";
+    return exit_usage;
+  }
+  o.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds, checks and dumps Quor.inf, the resource file the demo plays.", "quor-inf"};
+  CLI::App app{"Builds, checks, dumps and previews Quor.inf, the resource file the demo plays.",
+               "quor-inf"};
   app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
   app.require_subcommand(1);
 
   quor::inf::BuildOptions build;
+  std::string align = "centre";
   CLI::App* build_command = app.add_subcommand(
       "build",
       "Make a resource file from a crawl text, a message, an 8x8 font and the plane. Text and "
@@ -40,30 +88,21 @@ int main(int argc, char** argv) {
       build_command
           ->add_option("--from", build.from, "Take every source from a folder written by dump")
           ->type_name("DIR");
-  const auto source = [&](const char* name, std::string& value, const char* what) {
-    return build_command->add_option(name, value, what)->type_name("FILE")->excludes(from);
-  };
-  source("--text", build.text, "The crawl: one line per text line, up to 40 characters each");
-  CLI::Option* message =
-      source("--message", build.message, "The scroller's message, up to 255 characters")
-          ->type_name("TEXT");
-  source("--message-file", build.message_file,
-         "The message from a file; its line breaks become spaces")
-      ->excludes(message);
-  source("--font", build.font,
-         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
-  CLI::Option* plane = source("--plane", build.plane,
-                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
-                              "to compute the table");
-  source("--plane-table", build.plane_table, "The plane table as CSV, as dump writes it")
-      ->excludes(plane);
-  std::string align = "centre";
-  build_command
-      ->add_option("--align", align,
-                   "Where a line shorter than 40 characters stands: centre (default) or left")
-      ->check(CLI::IsMember({"centre", "center", "left"}))
-      ->type_name("centre|left")
-      ->excludes(from);
+  const CLI::Option* build_message = add_sources(build_command, build, align, from);
+
+  quor::inf::BuildOptions preview;
+  std::string preview_align = "centre";
+  CLI::App* preview_command = app.add_subcommand(
+      "preview",
+      "Play sources in a window as build would make them, and play them again whenever a "
+      "source file changes; a mistake is reported and the last good demo plays on. A key "
+      "ends it.");
+  CLI::Option* preview_from =
+      preview_command
+          ->add_option("DIR", preview.from, "Take every source from a folder written by dump")
+          ->type_name("DIR");
+  const CLI::Option* preview_message =
+      add_sources(preview_command, preview, preview_align, preview_from);
 
   std::string check_file;
   CLI::App* check_command = app.add_subcommand(
@@ -84,24 +123,40 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : exit_usage;
+    // CLI11's message and its hint to --help, in one line.
+    std::cerr << "quor-inf: " << quor::printable(e.what())
+              << ". Run with --help for more information.\n";
+    return exit_usage;
   }
 
   try {
     if (*build_command) {
-      if (const std::string missing = missing_source(build); !missing.empty()) {
-        std::cerr << "quor-inf build: " << missing << " is required (or --from DIR)\n"
-                  << "Run with --help for more information.\n";
-        return exit_usage;
-      }
-      build.align = align == "left" ? quor::inf::Align::left : quor::inf::Align::centre;
+      if (const auto usage = usage_error("build", build, build_message, align)) return *usage;
       return quor::inf::run_build(build);
+    }
+    if (*preview_command) {
+      if (const auto usage = usage_error("preview", preview, preview_message, preview_align))
+        return *usage;
+      return quor::inf::run_preview(preview);
     }
     if (*check_command) return quor::inf::run_check(check_file);
     return quor::inf::run_dump(dump_file, dump_folder);
   } catch (const quor::inf::InputError& e) {
     std::cerr << e.what() << "\n";
+    return exit_bad_input;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quor-inf: out of memory\n";
+    return exit_bad_input;
+  } catch (const std::exception& e) {
+    // Whatever else fails (the file system, the library) is one line too, never an abort.
+    std::cerr << "quor-inf: " << quor::printable(e.what()) << "\n";
     return exit_bad_input;
   }
 }

@@ -8,41 +8,45 @@ namespace quor::inf {
 
 namespace {
 
-std::vector<Byte> checked(std::vector<Byte> codes, const std::string& source, int line,
-                          int column_of_first) {
-  if (codes.empty())
-    throw InputError(source, "the message is empty; the scroller needs one character");
-  if (std::ssize(codes) > message_capacity) {
-    throw InputError(source, line, column_of_first,
-                     "the message is " + std::to_string(codes.size()) +
-                         " characters long, at most " + std::to_string(message_capacity) + " fit");
-  }
-  return codes;
+InputError too_long(const std::string& source, int line, int column, std::size_t length) {
+  return InputError(source, line, column,
+                    "the message is " + std::to_string(length) + " characters long, at most " +
+                        std::to_string(message_capacity) + " fit");
 }
 
 }  // namespace
 
-std::vector<Byte> parse_message_file(const std::string& text, const std::string& path) {
-  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
+std::vector<Byte> parse_message_file(std::string_view text, const std::string& path) {
   std::vector<Byte> codes;
+  // Past the capacity the characters are only counted, to say how long the message is.
+  std::size_t length = 0;
   int line_of_overflow = 0;
   int column_of_overflow = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    if (n > 0) codes.push_back(32);
-    const std::size_t before = codes.size();
-    const std::vector<Byte> part = decode_cp437_line(lines[n], path, static_cast<int>(n) + 1);
-    codes.insert(codes.end(), part.begin(), part.end());
-    if (line_of_overflow == 0 && std::ssize(codes) > message_capacity) {
-      line_of_overflow = static_cast<int>(n) + 1;
-      column_of_overflow = static_cast<int>(message_capacity + 1 - before);
-      if (column_of_overflow < 1) column_of_overflow = 1;
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    const std::size_t before = length;
+    std::vector<Byte> part = decode_cp437_line(content, path, lines.number());
+    if (lines.number() > 1) part.insert(part.begin(), 32);
+    length += part.size();
+    if (line_of_overflow == 0 && length > message_capacity) {
+      line_of_overflow = lines.number();
+      // The line break's space stands before the line's first column.
+      column_of_overflow = std::max(
+          1, static_cast<int>(message_capacity + 1 - before) - (lines.number() > 1 ? 1 : 0));
     }
+    if (line_of_overflow == 0) codes.insert(codes.end(), part.begin(), part.end());
   }
-  return checked(std::move(codes), path, line_of_overflow, column_of_overflow);
+  if (line_of_overflow != 0) throw too_long(path, line_of_overflow, column_of_overflow, length);
+  return codes;
 }
 
 std::vector<Byte> parse_message(const std::string& text, const std::string& source) {
-  return checked(decode_cp437_line(text, source, 1), source, 1, message_capacity + 1);
+  std::vector<Byte> codes = decode_cp437_line(text, source, 1);
+  if (std::ssize(codes) > message_capacity) {
+    throw too_long(source, 1, message_capacity + 1, codes.size());
+  }
+  return codes;
 }
 
 std::string write_message_text(const Byte* codes, int length) {

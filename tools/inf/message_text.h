@@ -1,7 +1,9 @@
 #pragma once
 // The scroller's message: up to 255 characters, from a text file or the command line.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/types.h"
@@ -9,10 +11,12 @@
 namespace quor::inf {
 
 constexpr int message_capacity = 255;
+// The most a message file may hold: 255 characters with room to spare for line breaks.
+constexpr std::size_t max_message_file_bytes = 64 << 10;
 
-// A file's line breaks join its lines with one space each; a final line break is dropped.
-// path names the file's text in errors.
-std::vector<Byte> parse_message_file(const std::string& text, const std::string& path);
+// A file's line breaks join its lines with one space each; a final line break is dropped. An
+// empty message is one: the scroller then shows nothing. path names the file's text in errors.
+std::vector<Byte> parse_message_file(std::string_view text, const std::string& file);
 // source names the text in errors (for example "--message").
 std::vector<Byte> parse_message(const std::string& text, const std::string& source);
 

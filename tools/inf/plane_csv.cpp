@@ -20,7 +20,7 @@ struct Field {
   int column;
 };
 
-std::vector<Field> split_fields(const std::string& line) {
+std::vector<Field> split_fields(std::string_view line) {
   std::vector<Field> fields;
   std::size_t start = 0;
   while (true) {
@@ -29,7 +29,7 @@ std::vector<Field> split_fields(const std::string& line) {
     if (first == std::string::npos || first > end) first = end;
     std::size_t last = end;
     while (last > first && line[last - 1] == ' ') --last;
-    fields.push_back({line.substr(first, last - first), static_cast<int>(first) + 1});
+    fields.push_back({std::string(line.substr(first, last - first)), static_cast<int>(first) + 1});
     if (end == line.size()) return fields;
     start = end + 1;
   }
@@ -48,17 +48,17 @@ Word parse_word(const Field& field, const std::string& file, int line) {
 
 }  // namespace
 
-void parse_plane_csv(const std::string& text, const std::string& file, TEbene& plane) {
+void parse_plane_csv(std::string_view text, const std::string& file, TEbene& plane) {
   plane.NR = rows;
   // Where each row's fields stand, to name them when a rule is broken.
   std::array<int, rows> line_of_row{};
   std::array<std::vector<Field>, rows> fields_of_row;
   int given = 0;
-  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int line = static_cast<int>(n) + 1;
-    const std::string& content = lines[n];
-    if (content.find_first_not_of(' ') == std::string::npos || content[0] == '#') continue;
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    const int line = lines.number();
+    if (content.find_first_not_of(' ') == std::string_view::npos || content[0] == '#') continue;
     std::vector<Field> fields = split_fields(content);
     if (fields[0].text == "NR") {
       if (given > 0) throw InputError(file, line, 1, "the NR line comes before the rows");
@@ -86,7 +86,7 @@ void parse_plane_csv(const std::string& text, const std::string& file, TEbene& p
     ++given;
   }
   if (given < drawn_plane_rows) {
-    throw InputError(file, static_cast<int>(lines.size()) + 1, 1,
+    throw InputError(file, lines.number() + 1, 1,
                      "the table needs rows 0.." + std::to_string(drawn_plane_rows - 1) +
                          ", it has " + std::to_string(given));
   }

@@ -7,7 +7,9 @@
 // Lines starting with '#' are comments. The NR line may be left out (100). Rows 0..62, which the
 // crawl draws, must be given; rows left out after them repeat the last row given.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "resources/resource_types.h"
 
@@ -15,7 +17,10 @@ namespace quor::inf {
 
 // Throws an InputError with line and column for a malformed table or one that breaks a plane
 // rule.
-void parse_plane_csv(const std::string& text, const std::string& file, TEbene& plane);
+void parse_plane_csv(std::string_view text, const std::string& file, TEbene& plane);
+
+// The most a table file may hold: 100 rows of 322 numbers, with room to spare.
+constexpr std::size_t max_plane_csv_bytes = 4 << 20;
 std::string write_plane_csv(const TEbene& plane);
 
 }  // namespace quor::inf

@@ -1,10 +1,12 @@
 #include "plane_settings.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "input_error.h"
 #include "resources/plane_rules.h"
@@ -30,7 +32,7 @@ constexpr std::array<Setting, 5> settings_known = {{
     {"bottom", &PlaneSettings::bottom, 0, 199, false},
 }};
 
-std::string trimmed(const std::string& text, std::size_t from, std::size_t to, int& column) {
+std::string trimmed(std::string_view text, std::size_t from, std::size_t to, int& column) {
   const std::size_t first = text.find_first_not_of(" \t", from);
   if (first == std::string::npos || first >= to) {
     column = static_cast<int>(to) + 1;
@@ -39,7 +41,20 @@ std::string trimmed(const std::string& text, std::size_t from, std::size_t to, i
   std::size_t last = to;
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   column = static_cast<int>(first) + 1;
-  return text.substr(first, last - first);
+  return std::string(text.substr(first, last - first));
+}
+
+// A decimal number such as 30, -1.5 or 2e3; nothing for anything else, "nan" and "inf" too, which
+// no range check could hold. (strtod, as the browser build's library has no from_chars for
+// double; the program's locale is the "C" one.)
+std::optional<double> decimal(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* stop = nullptr;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::string range_of(const Setting& s) {
@@ -51,13 +66,13 @@ std::string range_of(const Setting& s) {
 
 }  // namespace
 
-PlaneSettings parse_plane_settings(const std::string& text, const std::string& file) {
+PlaneSettings parse_plane_settings(std::string_view text, const std::string& file) {
   PlaneSettings settings{};
   std::array<int, settings_known.size()> given_on{};
-  const std::vector<std::string> lines = split_lines(without_byte_order_mark(text));
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const int line = static_cast<int>(n) + 1;
-    const std::string& content = lines[n];
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    const int line = lines.number();
     const std::size_t end = std::min(content.find('#'), content.size());
     int name_column = 0;
     const std::size_t equals = std::min(content.find('='), end);
@@ -78,12 +93,11 @@ PlaneSettings parse_plane_settings(const std::string& text, const std::string& f
     given_on[k] = line;
     int value_column = 0;
     const std::string value_text = trimmed(content, equals + 1, end, value_column);
-    double value = 0;
-    const char* last = value_text.data() + value_text.size();
-    const auto [stop, error] = std::from_chars(value_text.data(), last, value);
-    if (value_text.empty() || error != std::errc() || stop != last) {
+    const std::optional<double> value_read = decimal(value_text);
+    if (!value_read) {
       throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
     }
+    const double value = *value_read;
     const Setting& s = settings_known[k];
     if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
       throw InputError(file, line, value_column, name + " must be " + range_of(s));
@@ -115,10 +129,12 @@ void compute_plane(const PlaneSettings& settings, const std::string& file, TEben
     Tzeile& row = plane.zeile[i];
     // Rows the crawl never draws stay on the page; the drawn ones face the rules below.
     const double top = i < drawn_plane_rows ? 65535.0 : 199.0;
-    row.ypos = static_cast<Word>(std::min(top, std::floor(height + 0.5)));
+    row.ypos = static_cast<Word>(std::clamp(std::floor(height + 0.5), 0.0, top));
+    // At most 1, but rounding may take the nearest row a hair past the page's edges (focal / d
+    // of 1 + 2^-52): x is clamped to the page before it becomes a Word.
     const double scale = focal / ahead;
     for (int j = 0; j <= 319; ++j) {
-      row.xposa[j] = static_cast<Word>(std::floor(160 + (j - 160) * scale));
+      row.xposa[j] = static_cast<Word>(std::clamp(std::floor(160 + (j - 160) * scale), 0.0, 319.0));
     }
   }
   if (const auto fault = first_plane_fault(plane)) {

@@ -9,7 +9,9 @@
 //
 // The file holds "name = value" lines; '#' starts a comment.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "resources/resource_types.h"
 
@@ -23,7 +25,11 @@ struct PlaneSettings {
   double bottom;
 };
 
-PlaneSettings parse_plane_settings(const std::string& text, const std::string& file);
+// The most a settings file may hold: five lines and their comments.
+constexpr std::size_t max_plane_settings_bytes = 64 << 10;
+
+// A value that is no finite number (nan, inf) throws an InputError as "not a number".
+PlaneSettings parse_plane_settings(std::string_view text, const std::string& file);
 // Throws an InputError naming file when the table that follows breaks a plane rule.
 void compute_plane(const PlaneSettings& settings, const std::string& file, TEbene& plane);
 

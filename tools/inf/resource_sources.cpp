@@ -4,11 +4,13 @@
 
 #include "blank_glyphs.h"
 #include "font_bytes.h"
+#include "input_error.h"
 #include "message_text.h"
 #include "plane_csv.h"
 #include "plane_settings.h"
 #include "resource_image.h"
 #include "resources/plane_rules.h"
+#include "resources/printable_text.h"
 #include "resources/resource_check.h"
 #include "text_art_font.h"
 
@@ -18,6 +20,29 @@ namespace {
 
 std::string counted(std::size_t n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+// What of a sound file the sources dump writes cannot carry, found by building them again: one
+// phrase per part that would come back changed. The demo shows none of these bytes.
+std::vector<std::string> parts_dump_cannot_keep(const std::vector<std::uint8_t>& bytes,
+                                                const std::string& file) {
+  std::vector<std::uint8_t> again;
+  try {
+    again = build_resource(dumped_build_sources(dump_resource(bytes, file))).bytes;
+  } catch (const InputError&) {
+    return {"its sources"};
+  }
+  const auto differs = [&](long from, long to) {
+    return !std::equal(bytes.begin() + from, bytes.begin() + to, again.begin() + from);
+  };
+  std::vector<std::string> parts;
+  if (differs(0, font_offset)) parts.push_back("the plane table");
+  if (differs(font_offset, message_offset)) parts.push_back("ink bytes other than 1 in the font");
+  if (differs(message_offset, text_offset)) parts.push_back("bytes behind the message");
+  if (differs(text_offset, std::ssize(again))) parts.push_back("length bytes of text lines");
+  if (bytes.size() > again.size())
+    parts.push_back(counted(bytes.size() - again.size(), "trailing byte"));
+  return parts;
 }
 
 }  // namespace
@@ -63,11 +88,13 @@ DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::s
 
 CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
   CheckReport report;
+  // Every line names the file as given, its odd bytes escaped.
+  const std::string shown = printable(file);
   const auto say = [&](const std::string& text) {
-    report.lines.push_back({false, file + ": " + text});
+    report.lines.push_back({false, shown + ": " + text});
   };
   const auto not_sound = [&](const std::string& why) {
-    report.lines.push_back({true, file + ": not sound: " + why});
+    report.lines.push_back({true, shown + ": not sound: " + why});
     return report;
   };
   if (std::ssize(bytes) < text_offset) {
@@ -93,6 +120,11 @@ CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::st
   say("plane rows 0.." + std::to_string(drawn_plane_rows - 1) + " keep every rule");
   if (image.message_length == 0) say("warning: the message is empty; the scroller shows nothing");
   for (const std::string& warning : blank_glyph_warnings(image)) say("warning: " + warning);
+  if (const std::vector<std::string> lost = parts_dump_cannot_keep(bytes, file); !lost.empty()) {
+    std::string parts;
+    for (const std::string& part : lost) parts += (parts.empty() ? "" : ", ") + part;
+    say("warning: dump and build --from give back what the demo shows, but not " + parts);
+  }
   say("sound");
   report.sound = true;
   return report;

@@ -1,36 +1,24 @@
 #include "source_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "files/replacing_file.h"
 #include "input_error.h"
+#include "resources/file_bytes.h"
 
 namespace quor::inf {
 
-namespace {
-
-std::string reason() {
-  return errno != 0 ? std::strerror(errno) : "cannot be read";
+SourceBytes read_bytes(const std::string& path, std::size_t limit) {
+  FileBytes read = read_file_bytes(path, limit);
+  if (!read.fault.empty()) throw InputError(path, read.fault);
+  return {std::move(read.bytes), read.over_limit};
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> read_bytes(const std::string& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path, reason());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw InputError(path, reason());
-  return bytes;
-}
-
-std::string read_text(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = read_bytes(path);
-  return std::string(bytes.begin(), bytes.end());
+std::string read_text(const std::string& path, std::size_t limit, const std::string& what) {
+  const SourceBytes read = read_bytes(path, limit);
+  if (read.over_limit) {
+    throw InputError(path,
+                     "is larger than " + std::to_string(limit) + " bytes, the most for " + what);
+  }
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -41,10 +29,6 @@ void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   } catch (const files::WriteError& e) {
     throw InputError(path, e.reason());
   }
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace quor::inf

@@ -16,8 +16,8 @@ constexpr char ink = '#';
 constexpr char background = '.';
 constexpr Byte ink_byte = 1;
 
-bool is_comment_or_blank(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos || line[0] == ';';
+bool is_comment_or_blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos || line[0] == ';';
 }
 
 int parse_code(const std::string& word, const std::string& file, int line, int column) {
@@ -33,19 +33,19 @@ int parse_code(const std::string& word, const std::string& file, int line, int c
 }
 
 // "glyph CODE [CHARACTER]"; returns the code.
-int parse_header(const std::string& text, const std::string& file, int line) {
+int parse_header(std::string_view text, const std::string& file, int line) {
   constexpr std::string_view keyword = "glyph ";
-  if (text.rfind(keyword, 0) != 0) {
+  if (!text.starts_with(keyword)) {
     throw InputError(file, line, 1, "expected \"glyph CODE\" to start a glyph");
   }
   std::size_t at = text.find_first_not_of(' ', keyword.size());
-  if (at == std::string::npos) throw InputError(file, line, 7, "the glyph's code is missing");
+  if (at == std::string_view::npos) throw InputError(file, line, 7, "the glyph's code is missing");
   const std::size_t end = std::min(text.find(' ', at), text.size());
-  const int code = parse_code(text.substr(at, end - at), file, line, static_cast<int>(at) + 1);
+  const int code =
+      parse_code(std::string(text.substr(at, end - at)), file, line, static_cast<int>(at) + 1);
   const std::size_t shown = text.find_first_not_of(' ', end);
-  if (shown != std::string::npos) {
-    const std::vector<Byte> codes =
-        decode_cp437_line(std::string_view(text).substr(shown), file, line);
+  if (shown != std::string_view::npos) {
+    const std::vector<Byte> codes = decode_cp437_line(text.substr(shown), file, line);
     const int column = static_cast<int>(shown) + 1;
     if (codes.size() != 1) throw InputError(file, line, column, "expected one character");
     if (codes[0] != code) {
@@ -59,18 +59,15 @@ int parse_header(const std::string& text, const std::string& file, int line) {
 
 }  // namespace
 
-Tfont parse_text_art_font(const std::string& text, const std::string& file) {
+Tfont parse_text_art_font(std::string_view text, const std::string& file) {
   Tfont font{};
   std::array<int, 256> defined_on{};
-  const std::vector<std::string> lines = split_lines(text);
-  std::size_t n = 0;
-  while (n < lines.size()) {
-    if (is_comment_or_blank(lines[n])) {
-      ++n;
-      continue;
-    }
-    const int header_line = static_cast<int>(n) + 1;
-    const int code = parse_header(lines[n], file, header_line);
+  Lines lines(text);
+  std::string_view header;
+  while (lines.next(header)) {
+    if (is_comment_or_blank(header)) continue;
+    const int header_line = lines.number();
+    const int code = parse_header(header, file, header_line);
     if (defined_on[code] != 0) {
       throw InputError(file, header_line, 1,
                        "glyph " + std::to_string(code) + " was already drawn on line " +
@@ -78,12 +75,11 @@ Tfont parse_text_art_font(const std::string& text, const std::string& file) {
     }
     defined_on[code] = header_line;
     for (int r = 1; r <= 8; ++r) {
-      const std::size_t at = n + static_cast<std::size_t>(r);
       const int line = header_line + r;
-      if (at >= lines.size()) {
+      std::string_view row;
+      if (!lines.next(row)) {
         throw InputError(file, line, 1, "glyph " + std::to_string(code) + " needs 8 rows");
       }
-      const std::string& row = lines[at];
       for (int m = 1; m <= 8; ++m) {
         const std::size_t i = static_cast<std::size_t>(m - 1);
         if (i >= row.size()) throw InputError(file, line, m, "a row needs 8 cells of '#' or '.'");
@@ -92,11 +88,10 @@ Tfont parse_text_art_font(const std::string& text, const std::string& file) {
         }
         font[code][m][r] = row[i] == ink ? ink_byte : 0;
       }
-      if (row.find_first_not_of(" \t", 8) != std::string::npos) {
+      if (row.find_first_not_of(" \t", 8) != std::string_view::npos) {
         throw InputError(file, line, 9, "a row has 8 cells");
       }
     }
-    n += 9;
   }
   return font;
 }

@@ -11,12 +11,13 @@
 // with ';' and blank lines between blocks are comments.
 
 #include <string>
+#include <string_view>
 
 #include "core/demo_types.h"
 
 namespace quor::inf {
 
-Tfont parse_text_art_font(const std::string& text, const std::string& file);
+Tfont parse_text_art_font(std::string_view text, const std::string& file);
 // Every glyph with ink, in code order; ink is any non-zero byte.
 std::string write_text_art_font(const Tfont& font);
 

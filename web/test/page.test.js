@@ -51,9 +51,7 @@ async function open_page(folder) {
 function site_with(name, resource_file) {
   const folder = path.join(scratch, name);
   fs.mkdirSync(folder);
-  for (const file of fs.readdirSync(site)) {
-    if (file !== 'Quor.inf') fs.copyFileSync(path.join(site, file), path.join(folder, file));
-  }
+  fs.cpSync(site, folder, { recursive: true, filter: (file) => file !== path.join(site, 'Quor.inf') });
   if (resource_file) fs.writeFileSync(path.join(folder, 'Quor.inf'), resource_file);
   return folder;
 }
@@ -113,14 +111,24 @@ describe('the demo in the page', () => {
     const box = await page.page.locator('canvas').boundingBox();
     assert.deepEqual([box.width, box.height], [960, 720]);
     // 80x25 cells of 9x16 pixels: black everywhere but the cursor at the top left, which
-    // blinks, so its cell may be black too.
-    const text = scale_back(await page.page.locator('canvas').screenshot(), 720, 400);
+    // blinks, so its cell may be black too. The canvas's own pixels: the hint to play again
+    // lies over it, outside the PC's screen.
+    const text = await page.page.evaluate(() => {
+      const canvas = document.querySelector('canvas');
+      return [...canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data];
+    });
+    assert.equal(text.length, 720 * 400 * 4);
     for (let y = 0; y < 400; y++) {
       for (let x = y < 16 ? 9 : 0; x < 720; x++) {
-        const at = (y * 720 + x) * 3;
-        assert.equal(text.rgb.readUIntBE(at, 3), 0, `pixel (${x}, ${y}) is not black`);
+        const at = (y * 720 + x) * 4;
+        assert.deepEqual(text.slice(at, at + 3), [0, 0, 0], `pixel (${x}, ${y}) is not black`);
       }
     }
+    const hint = page.page.locator('#hint');
+    assert.equal(await hint.textContent(), 'click or press a key to play again');
+    const hint_box = await hint.boundingBox();
+    // Under the cursor's line: the first text row is 720 / 25 = 28.8 CSS pixels tall here.
+    assert.ok(hint_box.y >= box.y + 28 && hint_box.y < box.y + 60, `the hint at ${hint_box.y}`);
   });
 
   test('starts a fresh run on a click, from the first refresh', async () => {
@@ -128,6 +136,7 @@ describe('the demo in the page', () => {
     await page.page.waitForFunction(() => window.quor_status.frames > 20);
     const again = await page.status();
     assert.deepEqual([again.runs, again.state, again.mode], [2, 'running', 0x13]);
+    assert.equal(await page.page.locator('#hint').isVisible(), false);
     await assert_shows_native_refresh();
     assert.deepEqual(page.errors, []);
   });
@@ -141,8 +150,20 @@ function with_plane_outside_its_rules() {
 }
 
 describe('a resource file the demo cannot use', () => {
+  test('missing: the page says so, where it looked and what to do', async () => {
+    const page = await open_page(site_with('missing', null));
+    try {
+      await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+      const message = await page.page.locator('#message').textContent();
+      assert.match(message, /^Quor.inf: no such file beside this page \(drop a Quor.inf onto it, or make one in the studio\)\n$/);
+      assert.equal(await page.page.locator('canvas').isVisible(), false);
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The file is there: the page's message is the native program's.
   const cases = [
-    ['missing', null],
     ['too short', Buffer.alloc(1000)],
     ['with a plane outside its rules', with_plane_outside_its_rules()],
   ];
@@ -155,7 +176,13 @@ describe('a resource file the demo cannot use', () => {
       try {
         await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
         const message = await page.page.locator('#message').textContent();
-        assert.equal(message, native.stderr);
+        // The native program also says where it looked and what to do, which a page cannot.
+        if (resource_file === null) {
+          assert.equal(message, 'Quor.inf: no such file\n');
+          assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
+        } else {
+          assert.equal(message, native.stderr);
+        }
         assert.equal(await page.page.locator('canvas').isVisible(), false);
       } finally {
         await page.close();

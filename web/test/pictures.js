@@ -61,3 +61,18 @@ export function record_refreshes(quor, folder, out, frames) {
     return fs.existsSync(file) ? rgb_of(PNG.sync.read(fs.readFileSync(file))) : null;
   };
 }
+
+// Asserts that the canvas of page (its status in window.quor_status) shows, sharply scaled,
+// one of the refreshes drawn while its screenshot was taken, exactly as native_refresh(n) holds
+// them.
+export async function assert_canvas_shows(page, native_refresh) {
+  const status = () => page.evaluate(() => window.quor_status.refreshes);
+  const first = await status();
+  const shown = scale_back(await page.locator('canvas').screenshot(), 320, 200);
+  const last = await status();
+  if (!(first > 0 && native_refresh(last))) throw new Error(`refreshes ${first}..${last} not recorded`);
+  for (let n = first; n <= last; n++) {
+    if (native_refresh(n).rgb.equals(shown.rgb)) return;
+  }
+  throw new Error(`the canvas shows none of refreshes ${first}..${last}`);
+}

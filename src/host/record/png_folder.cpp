@@ -2,9 +2,21 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "host/record/recording_stopped.h"
 
 namespace quor::host {
 
@@ -16,17 +28,105 @@ namespace {
 
 }  // namespace
 
-PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement)
-    : folder_(std::move(folder)), prefix_(std::move(prefix)), enlargement_(enlargement) {
+PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement,
+                     int workers)
+    : folder_(std::move(folder)),
+      prefix_(std::move(prefix)),
+      enlargement_(enlargement),
+      pool_(workers) {
   std::error_code error;
+  if (std::filesystem::exists(folder_, error) && !std::filesystem::is_directory(folder_, error)) {
+    throw std::runtime_error(folder_.string() +
+                             ": is not a folder (a path without extension records PNG pictures "
+                             "into a folder)");
+  }
+  // The folders made here go again if the recording does not finish.
+  std::filesystem::path missing = std::filesystem::absolute(folder_).lexically_normal();
+  if (!missing.has_filename()) missing = missing.parent_path();
+  while (!std::filesystem::exists(std::filesystem::symlink_status(missing, error))) {
+    made_.push_back(missing);
+    missing = missing.parent_path();
+  }
   std::filesystem::create_directories(folder_, error);
-  if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
+  if (error) {
+    remove_made_folders();
+    throw std::runtime_error(folder_.string() + ": " + error.message());
+  }
+}
+
+PngFolder::~PngFolder() {
+  if (finished_) return;
+  // The pictures being written go with the pool, before the folders they are in.
+  pool_.stop();
+  pictures_.clear();
+  remove_made_folders();
+}
+
+void PngFolder::remove_made_folders() noexcept {
+  // Only while empty: nothing that someone else put there meanwhile goes.
+  for (const std::filesystem::path& folder : made_) rmdir(folder.c_str());
 }
 
 void PngFolder::write(const pc::Refresh& picture, long number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
-  write_png(folder_ / name, picture, enlargement_);
+  pool_.add([this, file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture)] {
+    auto out = std::make_shared<files::ReplacingFile>(file);
+    write_png(*out, *copy, enlargement_);
+    std::error_code unknown;
+    const std::uintmax_t bytes = std::filesystem::file_size(out->temporary(), unknown);
+    return [this, out, bytes = unknown ? 0 : bytes] {
+      size_ += bytes;
+      pictures_.push_back(std::move(*out));
+    };
+  });
+}
+
+void PngFolder::finish(const Encoded&) {
+  pool_.finish();
+  // Two runs into one folder put their pictures in place one after the other, never mixed.
+  struct Lock {
+    int fd;
+    ~Lock() {
+      if (fd >= 0) close(fd);
+    }
+  } lock{open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (lock.fd < 0) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
+  while (flock(lock.fd, LOCK_EX) != 0) {
+    if (errno != EINTR) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
+    stop_if_signalled();
+  }
+  std::unordered_set<std::string> names;
+  for (files::ReplacingFile& picture : pictures_) {
+    picture.commit();
+    names.insert(picture.target().filename());
+  }
+  pictures_.clear();
+  finished_ = true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+    const std::string name = entry.path().filename();
+    if (!recorded_picture_name(name) || names.contains(name)) continue;
+    if (entry.is_regular_file(error) || entry.is_symlink(error)) {
+      if (unlink(entry.path().c_str()) != 0) {
+        throw std::runtime_error(entry.path().string() + ": an earlier run's picture, " +
+                                 std::strerror(errno));
+      }
+    }
+  }
+  if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
+}
+
+bool recorded_picture_name(const std::string& name) {
+  for (const std::string_view prefix : {"frame-", "refresh-"}) {
+    if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".png")) {
+      continue;
+    }
+    const std::string_view number =
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  return false;
 }
 
 void write_png(const std::filesystem::path& file, const pc::Refresh& picture,

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,13 +11,16 @@
 #include "driver/quor.h"
 #include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
 #include "host/record/recording_kind.h"
+#include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
 #include "machine/machine.h"
+#include "resources/printable_text.h"
 #include "resources/resource_types.h"
 
 namespace quor::host {
@@ -38,17 +43,52 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                                : PictureSize{1280, 960});
   const Enlargement enlargement =
       whole_enlargement(size.width, size.height).value_or(Enlargement{});
+  const int workers = options.jobs.value_or(usable_processors());
   switch (*recording_kind(path)) {
     case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing, enlargement);
+      return std::make_unique<GifWriter>(path, timing, enlargement, workers);
     case RecordingKind::video:
       return std::make_unique<VideoWriter>(path, *video_format(path),
                                            VideoSize{size.width, size.height}, timing);
     case RecordingKind::png_folder:
       break;
   }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame",
-                                     enlargement);
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", enlargement,
+                                     workers);
+}
+
+int record_into(const Options& options, std::span<const Byte> resource_file, RecordingRange range) {
+  const std::unique_ptr<PictureSink> sink = make_sink(options);
+  std::optional<ProgressLine> progress;
+  if (!options.quiet && isatty(STDERR_FILENO)) {
+    progress.emplace(stderr, range.frames, steady_seconds);
+  }
+  pc::Machine machine(pc::make_virtual_time());
+  pc::install(machine);
+  Recorder recorder(*sink, machine.keyboard(), range, [&progress](long frames) {
+    stop_if_signalled();
+    if (progress) progress->frame_done(frames);
+  });
+  machine.attach(&recorder);
+  const int code = quor_main(resource_file);
+  stop_if_signalled();
+  sink->finish([&progress](std::int64_t done, std::int64_t total) {
+    stop_if_signalled();
+    if (progress) progress->encoded(done, total);
+  });
+  if (progress) {
+    const std::int64_t pictures = recorder.pictures_written();
+    progress->finished(summary_text(*options.record, pictures,
+                                    picture_timing(options.every_refresh).seconds(pictures),
+                                    sink->size()));
+  }
+  return code;
+}
+
+int report_stop(const Options& options, int signal) {
+  std::fprintf(stderr, "quor: %s: recording stopped; nothing written\n",
+               printable(*options.record).c_str());
+  return 128 + signal;
 }
 
 }  // namespace
@@ -58,21 +98,22 @@ int record(const Options& options, std::span<const Byte> resource_file) {
   range.from = options.from;
   range.frames = options.frames.value_or(one_pass(resource_file));
   range.every_refresh = options.every_refresh;
-
-  const std::unique_ptr<PictureSink> sink = make_sink(options);
-  std::optional<ProgressLine> progress;
-  if (!options.quiet && isatty(STDERR_FILENO)) {
-    progress.emplace(stderr, range.frames, steady_seconds);
+  if (range.from > range.frames) {
+    std::fprintf(stderr, "quor: --from %ld is past the last frame, %ld (one pass of the crawl)\n",
+                 range.from, range.frames);
+    return 2;
   }
-  pc::Machine machine(pc::make_virtual_time());
-  pc::install(machine);
-  Recorder recorder(*sink, machine.keyboard(), range, [&progress](long frames) {
-    if (progress) progress->frame_done(frames);
-  });
-  machine.attach(&recorder);
-  const int code = quor_main(resource_file);
-  sink->finish();
-  return code;
+
+  const StopSignals signals;
+  try {
+    return record_into(options, resource_file, range);
+  } catch (const RecordingStopped& stopped) {
+    return report_stop(options, stopped.signal);
+  } catch (const std::runtime_error&) {
+    // An ffmpeg that heard the terminal's Ctrl+C too may end first: the user stopped the run.
+    if (const int signal = StopSignals::caught()) return report_stop(options, signal);
+    throw;
+  }
 }
 
 }  // namespace quor::host

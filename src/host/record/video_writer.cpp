@@ -1,13 +1,17 @@
 #include "host/record/video_writer.h"
 
+#include "host/record/recording_stopped.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 extern char** environ;
@@ -16,10 +20,16 @@ namespace quor::host {
 
 namespace {
 
+constexpr int progress_descriptor = 3;
+
 std::vector<std::string> ffmpeg_arguments(const std::filesystem::path& output, VideoFormat format,
                                           VideoSize size, PictureTiming timing) {
   std::vector<std::string> args = {
       "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
+      // A file it could not write in full is a failure, not exit code 0.
+      "-xerror",
+      // Its count of pictures encoded, on descriptor 3, for the progress line.
+      "-progress", "pipe:" + std::to_string(progress_descriptor), "-stats_period", "0.2",
       // The input: pictures already at the video's size on standard input at the exact rate.
       "-f", "rawvideo", "-pixel_format", VideoScaler::pixel_format, "-video_size",
       std::to_string(size.width) + "x" + std::to_string(size.height), "-framerate", timing.rate(),
@@ -83,14 +93,16 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
   file_.close();
 
   ffmpeg_errors_.reset(std::tmpfile());
+  ffmpeg_progress_.reset(std::tmpfile());
   int ends[2];
-  if (!ffmpeg_errors_ || pipe2(ends, O_CLOEXEC) != 0) {
+  if (!ffmpeg_errors_ || !ffmpeg_progress_ || pipe2(ends, O_CLOEXEC) != 0) {
     throw std::runtime_error(name + ": " + std::strerror(errno));
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(ffmpeg_errors_.get()), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(ffmpeg_progress_.get()), progress_descriptor);
   // ffmpeg gets the default SIGPIPE even though quor ignores it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -124,7 +136,8 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
 VideoWriter::~VideoWriter() {
   if (pipe_ >= 0) close(pipe_);
   if (ffmpeg_ > 0) {
-    kill(ffmpeg_, SIGTERM);
+    // Its file is thrown away: no need to let it finish one.
+    kill(ffmpeg_, SIGKILL);
     int status = 0;
     while (waitpid(ffmpeg_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -139,7 +152,10 @@ void VideoWriter::write(const pc::Refresh& picture, long) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(pipe_, bytes + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      stop_if_signalled();
+      continue;
+    }
     if (n < 0) {
       const int error = errno;
       close(pipe_);
@@ -152,12 +168,41 @@ void VideoWriter::write(const pc::Refresh& picture, long) {
   ++pictures_;
 }
 
-void VideoWriter::finish() {
+void VideoWriter::finish(const Encoded& encoded) {
   close(pipe_);
   pipe_ = -1;
-  wait_for_ffmpeg();
+  // ffmpeg encodes what it has been sent while the demo plays; what it still holds then is
+  // its own phase of the work.
+  int status = 0;
+  pid_t waited;
+  while ((waited = waitpid(ffmpeg_, &status, WNOHANG)) == 0) {
+    if (encoded) encoded(std::min(pictures_encoded(), pictures_), pictures_);
+    stop_if_signalled();
+    const timespec pause{0, 50'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  wait_for_ffmpeg(waited, status);
   if (pictures_ == 0) throw std::runtime_error(file_.target().string() + ": no picture to record");
   file_.commit();
+  std::error_code unknown;
+  size_ = std::filesystem::file_size(file_.target(), unknown);
+}
+
+std::int64_t VideoWriter::pictures_encoded() {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = pread(fileno(ffmpeg_progress_.get()), buffer, sizeof buffer, progress_read_)) > 0) {
+    progress_read_ += n;
+    progress_line_.append(buffer, static_cast<std::size_t>(n));
+    std::size_t end;
+    while ((end = progress_line_.find('\n')) != std::string::npos) {
+      if (progress_line_.starts_with("frame=")) {
+        encoded_ = std::strtoll(progress_line_.c_str() + 6, nullptr, 10);
+      }
+      progress_line_.erase(0, end + 1);
+    }
+  }
+  return encoded_;
 }
 
 void VideoWriter::wait_for_ffmpeg() {
@@ -165,6 +210,10 @@ void VideoWriter::wait_for_ffmpeg() {
   pid_t waited;
   while ((waited = waitpid(ffmpeg_, &status, 0)) < 0 && errno == EINTR) {
   }
+  wait_for_ffmpeg(waited, status);
+}
+
+void VideoWriter::wait_for_ffmpeg(pid_t waited, int status) {
   ffmpeg_ = -1;
   if (waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   std::string how =

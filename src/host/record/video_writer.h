@@ -36,11 +36,16 @@ class VideoWriter final : public PictureSink {
   ~VideoWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
-  void finish() override;
+  void finish(const Encoded& encoded) override;
+  std::uintmax_t size() const override { return size_; }
 
  private:
   // Waits for ffmpeg and throws, with its last complaint, unless it ended well.
   void wait_for_ffmpeg();
+  // The same once waitpid has answered.
+  void wait_for_ffmpeg(pid_t waited, int status);
+  // The pictures ffmpeg has encoded so far, as it last said.
+  std::int64_t pictures_encoded();
 
   files::ReplacingFile file_;
   pid_t ffmpeg_ = -1;
@@ -48,9 +53,14 @@ class VideoWriter final : public PictureSink {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;  // shown only when ffmpeg fails
+  std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;    // shown only when ffmpeg fails
+  std::unique_ptr<std::FILE, FileCloser> ffmpeg_progress_;  // its key=value progress reports
+  off_t progress_read_ = 0;
+  std::string progress_line_;  // a report's line not yet complete
+  std::int64_t encoded_ = 0;
   VideoScaler scaler_;
-  long pictures_ = 0;
+  std::int64_t pictures_ = 0;
+  std::uintmax_t size_ = 0;
   void (*previous_sigpipe_)(int) = SIG_ERR;
 };
 

@@ -2,48 +2,23 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "files/replacing_file.h"
 #include "host/record/png_folder.h"
 
 namespace quor::host {
 
 namespace {
 
-// A folder of our own beside the pictures, made exclusively and private, so that nothing can
-// be slipped into the PNG's way while it is written; removed with what is left in it.
-class PrivateFolder {
- public:
-  explicit PrivateFolder(const std::filesystem::path& beside) {
-    std::string name = (beside / ".quor-screenshot-XXXXXX").string();
-    if (!mkdtemp(name.data())) {
-      const std::string where = beside.empty() ? "the current folder" : beside.string();
-      throw std::runtime_error("cannot save a screenshot in " + where + ": " +
-                               std::strerror(errno));
-    }
-    path_ = name;
-  }
-  ~PrivateFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Gives `from` the name `to` unless `to` is taken: false then. Where the file system cannot
-// rename without replacing, a hard link does the same.
+// rename without replacing, a hard link does the same (and `from` goes with the writer).
 bool move_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EINVAL || errno == ENOSYS) {
@@ -56,14 +31,21 @@ bool move_unless_taken(const std::filesystem::path& from, const std::filesystem:
 }  // namespace
 
 std::filesystem::path Screenshots::save(const pc::Refresh& picture) {
-  const PrivateFolder scratch(folder_);
-  const std::filesystem::path written = scratch.path() / "screenshot.png";
-  write_png(written, picture);
+  // Written complete under a name of its own beside the pictures, then given the first free
+  // name: never over a file, a link or a folder that is there, whoever else saves at once.
+  std::optional<files::ReplacingFile> out;
+  try {
+    out.emplace(folder_ / "quor-screenshot.png");
+    write_png(*out, picture);
+  } catch (const files::WriteError& e) {
+    const std::string where = folder_.empty() ? "the current folder" : folder_.string();
+    throw std::runtime_error("cannot save a screenshot in " + where + ": " + e.reason());
+  }
   for (;; ++next_) {
     char name[32];
     std::snprintf(name, sizeof name, "quor-%04d.png", next_);
     const std::filesystem::path file = folder_ / name;
-    if (move_unless_taken(written, file)) {
+    if (move_unless_taken(out->temporary(), file)) {
       ++next_;
       return file;
     }

@@ -14,8 +14,11 @@ SDL_Surface* SurfacePresenter::staging(Size size) {
   if (staging_ && staging_->w == size.w && staging_->h == size.h) return staging_;
   SDL_FreeSurface(staging_);
   staging_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!staging_)
+  if (!staging_) {
     throw std::runtime_error(std::string("cannot draw the picture: ") + SDL_GetError());
+  }
+  // Copied as it is: every pixel is opaque anyway.
+  SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
   return staging_;
 }
 

@@ -124,7 +124,6 @@ void Window::open() {
   SDL_StopTextInput();
   // Black until the first refresh, as the monitor was while it synchronised.
   shown_ = {};
-  showing_ = false;
   whole_ = true;
   draw();
 }
@@ -138,11 +137,7 @@ void Window::close() {
 void Window::refresh(const pc::Refresh& picture) {
   take_events();
   if (!window_) return;
-  // The demo flips pages at half the refresh rate: a refresh like the one on screen changes
-  // nothing there.
-  if (showing_ && !whole_ && picture.pixels == shown_.pixels && picture.dac == shown_.dac) return;
   shown_ = picture;
-  showing_ = true;
   draw();
 }
 

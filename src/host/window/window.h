@@ -82,9 +82,8 @@ class Window final : public pc::FrontEnd {
   // The presenter goes before the window it draws into.
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<Presenter> presenter_;
-  pc::Refresh shown_;     // the refresh on screen
-  bool showing_ = false;  // shown_ came from the demo
-  bool whole_ = false;    // the window needs drawing whole
+  pc::Refresh shown_;   // the refresh on screen
+  bool whole_ = false;  // the window needs drawing whole
   bool full_screen_ = false;
   SDL_Rect windowed_{};  // where the window was before it covered the desktop by itself
   Screenshots screenshots_{{}};

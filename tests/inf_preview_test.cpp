@@ -1,0 +1,133 @@
+// quor-inf preview on an X server of the test's own: it plays the sources, plays them again
+// in the same window when one changes, keeps the last good demo through a mistake, and ends
+// at a key, leaving no file behind.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "inf_tool.h"
+#include "virtual_display.h"
+#include "window_pictures.h"
+
+namespace quor::test {
+namespace {
+
+std::string read_all(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// As editors save: a new file renamed over the old.
+void save(const std::filesystem::path& file, const std::string& text) {
+  const auto next = file.string() + ".new";
+  std::ofstream(next, std::ios::binary) << text;
+  std::filesystem::rename(next, file);
+}
+
+class InfPreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(display_.running()) << "Xvfb did not start"; }
+  void TearDown() override {
+    if (preview_ > 0) stop_program(preview_);
+  }
+
+  // The refreshes quor records for the sources in folder `sources`, built by quor-inf.
+  std::vector<Picture> recorded(const std::string& name, const std::filesystem::path& sources) {
+    const auto folder = scratch_ / name;
+    std::filesystem::create_directories(folder);
+    const ToolRun built = run_inf(
+        {"build", "--from", sources.string(), "-o", (folder / "Quor.inf").string()}, scratch_);
+    EXPECT_EQ(built.exit_code, 0) << built.err;
+    const pid_t recording = start_program(
+        {QUOR_BINARY, "--record", "refreshes", "--every-refresh", "--frames", "300"}, {}, folder);
+    EXPECT_EQ(wait_for_exit(recording, 60s), 0);
+    return read_refreshes(folder / "refreshes");
+  }
+
+  Picture shown(::Window window) { return scaled_back(display_.grab(window)); }
+
+  VirtualDisplay display_;
+  ScratchFolder scratch_;
+  pid_t preview_ = -1;
+};
+
+bool among(const Picture& picture, const std::vector<Picture>& refreshes) {
+  return std::find(refreshes.begin(), refreshes.end(), picture) != refreshes.end();
+}
+
+TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake) {
+  const auto sources = scratch_ / "sources";
+  ASSERT_EQ(build_default(scratch_ / "Quor.inf", scratch_).exit_code, 0);
+  ASSERT_EQ(
+      run_inf({"dump", (scratch_ / "Quor.inf").string(), sources.string()}, scratch_).exit_code, 0);
+  const std::vector<Picture> before = recorded("before", sources);
+  const auto edited = scratch_ / "edited";
+  ASSERT_EQ(
+      run_inf({"dump", (scratch_ / "Quor.inf").string(), edited.string()}, scratch_).exit_code, 0);
+  // A crawl of its own, which differs from the first all the way.
+  std::string new_crawl;
+  for (int line = 1; line <= 40; ++line)
+    new_crawl += "PREVIEWED LINE " + std::to_string(line) + "\n";
+  save(edited / "crawl.txt", new_crawl);
+  const std::vector<Picture> after = recorded("after", edited);
+  ASSERT_GE(before.size(), 600u);
+  ASSERT_GE(after.size(), 600u);
+
+  const auto errors = scratch_ / "stderr.txt";
+  preview_ = start_program({QUOR_INF_BINARY, "preview", sources.string()},
+                           {{"DISPLAY", display_.name()},
+                            {"SDL_RENDER_DRIVER", "software"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}},
+                           scratch_.path(), errors);
+  const auto window = display_.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window) << "no window titled Quor appeared";
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(among(shown(*window), before)) << "the window shows none of the sources' refreshes";
+
+  save(sources / "crawl.txt", new_crawl);
+  std::this_thread::sleep_for(2000ms);
+  const Picture edit = shown(*window);
+  EXPECT_TRUE(among(edit, after)) << "the window does not show the edited demo";
+  EXPECT_FALSE(among(edit, before));
+  EXPECT_EQ(display_.find_window("Quor"), window) << "not the same window";
+
+  save(sources / "crawl.txt", new_crawl + std::string(41, 'x') + "\n");
+  std::this_thread::sleep_for(1000ms);
+  const std::string said = read_all(errors);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  const auto bad_line = std::count(new_crawl.begin(), new_crawl.end(), '\n') + 1;
+  EXPECT_NE(said.find("crawl.txt:" + std::to_string(bad_line) + ":41: line is 41 cells long"),
+            std::string::npos)
+      << said;
+  const Picture kept = shown(*window);
+  EXPECT_TRUE(among(kept, after)) << "the last good demo stopped";
+  EXPECT_NE(kept, edit) << "the demo does not move";
+
+  ASSERT_TRUE(display_.type_keys(*window, "a"));
+  EXPECT_EQ(wait_for_exit(preview_, 1s), 0);
+  EXPECT_FALSE(display_.find_window("Quor"));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.csv"}));
+}
+
+TEST_F(InfPreviewTest, AMistakeAtTheStartIsOneLineAndNoWindow) {
+  write_file(scratch_ / "crawl.txt", std::string(41, 'x') + "\n");
+  const auto errors = scratch_ / "stderr.txt";
+  preview_ =
+      start_program({QUOR_INF_BINARY, "preview", "--text", "crawl.txt", "--message", "M", "--font",
+                     content_file("font.txt"), "--plane", content_file("plane.conf")},
+                    {{"DISPLAY", display_.name()}}, scratch_.path(), errors);
+  EXPECT_EQ(wait_for_exit(preview_, 10s), 1);
+  EXPECT_EQ(read_all(errors), "crawl.txt:1:41: line is 41 cells long, at most 40 fit\n");
+  EXPECT_FALSE(display_.find_window("Quor"));
+}
+
+}  // namespace
+}  // namespace quor::test

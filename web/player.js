@@ -1,0 +1,199 @@
+// The demo on a canvas, for the player page and the studio: runs a Quor.inf in a fresh
+// instance of the module, feeds it keys, shows the text screen it leaves, and starts another
+// run on a click or key. A new file replaces the run in progress at once.
+import { bios_keystroke } from './keystroke.js';
+
+const text_mode = 0x03;
+const graphics_mode = 0x13;
+// The text screen: 80x25 cells of 9x16 pixels, blank after the mode set; the cursor on rows
+// 13 and 14 of its cell, light grey (attribute 07h), blinking every 16 refreshes.
+const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, cursor_top: 13, cursor_rows: 2 };
+const cursor_blink_ms = (16 * 1000) / 70.086;
+
+// The most a playable Quor.inf holds (the fixed part and 8184 text records of 41 bytes, and a
+// record's worth of ignored bytes): one byte more is all the demo's check reads of a longer
+// file, so a huge dropped file is never read whole.
+export const resource_read_limit = 80842 + 41 * 8185;
+
+// The module's code, compiled once: every run instantiates it afresh, whose globals start
+// zeroed as the demo expects, without fetching or compiling it again.
+let compiled = null;
+function compiled_module() {
+  compiled ??= WebAssembly.compileStreaming(fetch('quor.wasm'));
+  return compiled;
+}
+
+export class Player {
+  // canvas: where the demo shows; message: where a failed run's lines go; hint: shown under
+  // the text screen's cursor once the demo has ended.
+  constructor({ canvas, message, hint }) {
+    this.canvas = canvas;
+    this.message = message;
+    this.hint = hint;
+    this.context = canvas.getContext('2d', { alpha: false });
+    // What the tests and a curious reader can see of the run in progress.
+    this.status = { runs: 0, state: 'idle', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0 };
+    this.file = null;
+    this.run = null;
+    this.cursor_timer = 0;
+  }
+
+  // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first.
+  play(bytes, { from_frame = 0 } = {}) {
+    this.file = bytes;
+    this.start_run(from_frame);
+  }
+
+  // A keydown for the demo: buffered while it runs, a fresh run once it has ended. True when
+  // the key was the PC's.
+  key(event) {
+    const keystroke = bios_keystroke(event);
+    if (keystroke === null) return false;
+    if (this.status.state === 'running') this.run.keystrokes.push(keystroke);
+    else if (this.status.state === 'ended' && !event.repeat) this.start_run(0);
+    return true;
+  }
+
+  click() {
+    if (this.status.state === 'ended') this.start_run(0);
+  }
+
+  show_message(text) {
+    this.message.textContent += text + '\n';
+    this.message.hidden = false;
+    this.canvas.hidden = true;
+  }
+
+  clear_message() {
+    this.message.textContent = '';
+    this.message.hidden = true;
+    this.canvas.hidden = false;
+  }
+
+  // A run that fails shows its stderr in place of the screen, as the terminal would.
+  fail(run, ...lines) {
+    if (run !== this.run) return;
+    clearInterval(this.cursor_timer);
+    this.status.state = 'failed';
+    for (const line of [...run.error_lines, ...lines]) this.show_message(line);
+    run.error_lines = [];
+  }
+
+  draw_text_screen(cursor, cursor_on) {
+    const { context, canvas } = this;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (!cursor_on) return;
+    context.fillStyle = '#aaa';
+    context.fillRect(cursor.column * text_screen.cell_width,
+      cursor.row * text_screen.cell_height + text_screen.cursor_top,
+      text_screen.cell_width - 1, text_screen.cursor_rows);
+  }
+
+  set_mode(mode, cursor_column = 0, cursor_row = 0) {
+    clearInterval(this.cursor_timer);
+    this.status.mode = mode;
+    const { canvas, context } = this;
+    if (mode === graphics_mode) {
+      canvas.width = 320;
+      canvas.height = 200;
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
+    canvas.width = text_screen.width;
+    canvas.height = text_screen.height;
+    const cursor = { column: cursor_column, row: cursor_row };
+    let cursor_on = true;
+    this.draw_text_screen(cursor, cursor_on);
+    this.cursor_timer = setInterval(() => this.draw_text_screen(cursor, (cursor_on = !cursor_on)), cursor_blink_ms);
+    // Placed in text-screen cells, so it follows the canvas at any size.
+    this.hint.style.top = `${((cursor_row + 1) * text_screen.cell_height * 100) / text_screen.height}%`;
+    this.hint.style.left = `${(cursor_column * text_screen.cell_width * 100) / text_screen.width}%`;
+  }
+
+  start_run(from_frame) {
+    // The run before ends at its next call into the page: 'unwind' is how the module's
+    // runtime lets a program go quietly.
+    if (this.run) this.run.stale = true;
+    const run = { stale: false, keystrokes: [], error_lines: [], last_start_address: -1, from_frame };
+    this.run = run;
+    this.clear_message();
+    this.hint.hidden = true;
+    this.set_mode(text_mode);
+    Object.assign(this.status, {
+      runs: this.status.runs + 1, state: 'running', refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0,
+    });
+    const status = this.status;
+    const player = this;
+    const live = () => {
+      if (run.stale) throw 'unwind';
+    };
+    // The handlers that the module's front end calls (src/web/page_front_end.cpp).
+    const page = {
+      mode_set(mode, column, row) {
+        live();
+        player.set_mode(mode, column, row);
+      },
+      refresh(rgba, start_address) {
+        live();
+        // Every demo frame shows a new page, so a new start address begins a frame.
+        if (start_address !== run.last_start_address) {
+          status.frames++;
+          status.frame_time = performance.now();
+        }
+        run.last_start_address = start_address;
+        // Counted also while racing ahead: refresh n of the run is the recording's refresh n.
+        status.refreshes++;
+        if (status.frames < run.from_frame) return;
+        player.context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
+        if (!status.first_refresh_time) status.first_refresh_time = performance.now();
+      },
+      next_keystroke() {
+        live();
+        return run.keystrokes.length ? run.keystrokes.shift() : -1;
+      },
+      fast_forward: () => status.frames < run.from_frame,
+      exit(code) {
+        if (run.stale) return;
+        if (code === 0) {
+          status.state = 'ended';
+          player.hint.hidden = false;
+        } else {
+          player.fail(run);
+        }
+      },
+    };
+    const file = this.file;
+    createQuor({
+      quor_page: page,
+      instantiateWasm(imports, receive) {
+        compiled_module()
+          .then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance), (error) => player.fail(run, `quor: ${error}`));
+        return {};
+      },
+      // The demo reads Quor.inf from its current directory, as on the PC.
+      preRun: [(module) => file && module.FS.writeFile('Quor.inf', file)],
+      // Only what the program itself writes: not the loader's notes on how it got the wasm.
+      onRuntimeInitialized: () => (run.error_lines = []),
+      print: (line) => console.log(line),
+      printErr: (line) => {
+        if (run.stale) return;
+        console.error(line);
+        if (status.state === 'failed') player.show_message(line);
+        else run.error_lines.push(line);
+      },
+      onAbort: () => player.fail(run),
+    }).catch((error) => player.fail(run, `quor: ${error}`));
+  }
+}
+
+// The largest 4:3 box that fits width x height CSS pixels, in whole device pixels.
+export function fit_canvas(canvas, width, height) {
+  const ratio = window.devicePixelRatio || 1;
+  const w = Math.floor(Math.min(width, (height * 4) / 3) * ratio);
+  const h = Math.floor((w * 3) / 4);
+  canvas.style.width = `${w / ratio}px`;
+  canvas.style.height = `${h / ratio}px`;
+}
