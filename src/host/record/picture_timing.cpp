@@ -9,6 +9,11 @@ std::int64_t PictureTiming::end_in_centiseconds(std::int64_t pictures) const {
   return static_cast<std::int64_t>((dots + dot_clock / 2) / dot_clock);
 }
 
+std::int64_t PictureTiming::end_in_microseconds(std::int64_t pictures) const {
+  const std::uint64_t dots = static_cast<std::uint64_t>(pictures) * dots_per_picture * 1'000'000;
+  return static_cast<std::int64_t>((dots + dot_clock / 2) / dot_clock);
+}
+
 std::string PictureTiming::rate() const {
   const std::uint64_t common = std::gcd(dot_clock, dots_per_picture);
   return std::to_string(dot_clock / common) + "/" + std::to_string(dots_per_picture / common);

@@ -17,6 +17,9 @@ struct PictureTiming {
   // The end of the first `pictures` pictures, rounded to the nearest centisecond; the GIF
   // delays are the differences of these, so that they never drift from the VGA's time.
   std::int64_t end_in_centiseconds(std::int64_t pictures) const;
+  // The same to the nearest microsecond: where a joined video's chunks begin, so that every
+  // picture keeps its exact time at the file's own time base.
+  std::int64_t end_in_microseconds(std::int64_t pictures) const;
   // Pictures per second as an exact fraction in lowest terms, "125875/3592" for frames.
   std::string rate() const;
   double seconds(std::int64_t pictures) const;

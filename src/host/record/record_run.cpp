@@ -49,7 +49,7 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
       return std::make_unique<GifWriter>(path, timing, enlargement, workers);
     case RecordingKind::video:
       return std::make_unique<VideoWriter>(path, *video_format(path),
-                                           VideoSize{size.width, size.height}, timing);
+                                           VideoSize{size.width, size.height}, timing, workers);
     case RecordingKind::png_folder:
       break;
   }

@@ -22,6 +22,11 @@ constexpr std::array<Extension, 7> extensions{{{".mp4", VideoFormat::mp4},
                                                {".apng", VideoFormat::apng},
                                                {".webp", VideoFormat::webp}}};
 
+// The chunks of the lossy kinds keep every picture's time at the exact rate, where Matroska
+// and WebM round it to the millisecond: the joined file then rounds each time once. (NUT
+// keeps the times too but not the colour tags that VP9 leaves to its container.)
+const std::string chunk_container = "mp4";
+
 // Square pixels would show the 320x200 picture at 16:10; the tag makes players show 4:3.
 const std::string four_by_three = "setdar=4/3";
 
@@ -61,13 +66,13 @@ std::vector<std::string> encoder_arguments(VideoFormat format) {
   switch (format) {
     case VideoFormat::mp4:
       return lossy({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18",
-                    "-movflags", "+faststart", "-f", "mp4"});
+                    "-f", chunk_container});
     case VideoFormat::mkv:
       return lossy({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18",
-                    "-f", "matroska"});
+                    "-f", chunk_container});
     case VideoFormat::webm:
       return lossy({"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
-                    "-cpu-used", "4", "-row-mt", "1", "-f", "webm"});
+                    "-cpu-used", "4", "-row-mt", "1", "-f", chunk_container});
     case VideoFormat::mov:
       return {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"};
     case VideoFormat::avi:
@@ -79,6 +84,19 @@ std::vector<std::string> encoder_arguments(VideoFormat format) {
               "bgra", "-loop",        "0",         "-f", "webp"};
   }
   return {};
+}
+
+std::vector<std::string> joined_container_arguments(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::mp4:
+      return {"-movflags", "+faststart", "-f", "mp4"};
+    case VideoFormat::mkv:
+      return {"-f", "matroska"};
+    case VideoFormat::webm:
+      return {"-f", "webm"};
+    default:
+      return {};
+  }
 }
 
 }  // namespace quor::host

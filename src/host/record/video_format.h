@@ -21,7 +21,18 @@ std::optional<VideoFormat> video_format(const std::filesystem::path& path);
 // Whether the file keeps every pixel's colour exactly.
 bool is_exact(VideoFormat format);
 
-// ffmpeg's filters, encoder and container for 32-bit BGRA pictures already at the file's size.
+// Whether the pictures are encoded in chunks of a fixed number of pictures, each on its own and
+// in parallel, and the chunks joined without encoding again. The exact kinds are made in one
+// piece: fast enough as they are, and their animated pictures cannot be joined by copying.
+inline bool is_chunked(VideoFormat format) {
+  return !is_exact(format);
+}
+
+// ffmpeg's filters, encoder and container for 32-bit BGRA pictures already at the file's size:
+// the whole file for the exact kinds, one chunk for the others.
 std::vector<std::string> encoder_arguments(VideoFormat format);
+
+// The container of the file that the chunks are joined in.
+std::vector<std::string> joined_container_arguments(VideoFormat format);
 
 }  // namespace quor::host

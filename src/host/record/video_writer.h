@@ -1,11 +1,13 @@
 #pragma once
 // Recording to a video or an animated picture through the ffmpeg program: the pictures, at the
-// file's size, piped to it at the exact VGA rate (see video_format.h for the kinds).
-
-#include <sys/types.h>
+// file's size, piped to it at the exact VGA rate (see video_format.h for the kinds). The lossy
+// videos are encoded in chunks of a fixed number of pictures by as many ffmpeg processes at a
+// time as there are workers, then joined without encoding again: chunk boundaries depend on
+// picture numbers alone, so the file is the same byte for byte whatever the number of workers.
 
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "files/replacing_file.h"
+#include "host/record/ffmpeg_process.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_timing.h"
 #include "host/record/video_format.h"
@@ -25,14 +28,19 @@ struct VideoSize {
   int height = 0;
 };
 
+// Pictures in one chunk of a lossy video: two seconds or so, each chunk starting with a key
+// picture of its own.
+constexpr std::int64_t chunk_pictures = 150;
+
 class VideoWriter final : public PictureSink {
  public:
-  // Starts ffmpeg; throws std::runtime_error, before any picture is made, when ffmpeg is not
-  // on PATH or the file cannot be written.
-  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, PictureTiming timing);
+  // Starts no ffmpeg yet but finds it; throws std::runtime_error, before any picture is made,
+  // when ffmpeg is not on PATH or the file cannot be written.
+  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, PictureTiming timing,
+              int workers);
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
-  // Without finish(): stops ffmpeg and removes its unfinished file.
+  // Without finish(): stops every ffmpeg and removes every unfinished file.
   ~VideoWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
@@ -40,25 +48,32 @@ class VideoWriter final : public PictureSink {
   std::uintmax_t size() const override { return size_; }
 
  private:
-  // Waits for ffmpeg and throws, with its last complaint, unless it ended well.
-  void wait_for_ffmpeg();
-  // The same once waitpid has answered.
-  void wait_for_ffmpeg(pid_t waited, int status);
-  // The pictures ffmpeg has encoded so far, as it last said.
+  struct Chunk {
+    std::unique_ptr<files::ReplacingFile> scratch;  // none when ffmpeg writes the file itself
+    std::unique_ptr<FfmpegProcess> ffmpeg;
+    std::int64_t pictures = 0;
+    bool ended = false;
+  };
+
+  // Ends the chunk being filled and starts the next once a worker is free.
+  void start_chunk();
+  // The chunks still encoding, each checked: throws for one that failed.
+  int chunks_encoding();
+  // The pictures encoded in every chunk so far.
   std::int64_t pictures_encoded();
+  // Joins the chunks into the temporary file.
+  void join_chunks();
+  // ffmpeg's arguments up to the encoder, for pictures on its standard input.
+  std::vector<std::string> input_arguments() const;
 
   files::ReplacingFile file_;
-  pid_t ffmpeg_ = -1;
-  int pipe_ = -1;
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> ffmpeg_errors_;    // shown only when ffmpeg fails
-  std::unique_ptr<std::FILE, FileCloser> ffmpeg_progress_;  // its key=value progress reports
-  off_t progress_read_ = 0;
-  std::string progress_line_;  // a report's line not yet complete
-  std::int64_t encoded_ = 0;
+  std::filesystem::path program_;
+  VideoFormat format_;
+  VideoSize video_size_;
+  PictureTiming timing_;
+  int workers_;
   VideoScaler scaler_;
+  std::deque<Chunk> chunks_;
   std::int64_t pictures_ = 0;
   std::uintmax_t size_ = 0;
   void (*previous_sigpipe_)(int) = SIG_ERR;
