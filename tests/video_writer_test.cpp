@@ -8,6 +8,7 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -187,6 +188,62 @@ TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
       EXPECT_TRUE(shown[i] == expected[i]) << "picture " << i + 1;
     }
   }
+}
+
+// Each picture's time in the file's time base, and that time base's units per second.
+struct PictureTimes {
+  long units_per_second = 0;
+  std::vector<long> times;
+};
+
+PictureTimes picture_times(const std::filesystem::path& file) {
+  const std::string command =
+      "ffprobe -v error -select_streams v:0 -show_entries stream=time_base:frame=pts -of "
+      "default=noprint_wrappers=1 '" +
+      file.string() + "'";
+  PictureTimes found;
+  std::FILE* out = popen(command.c_str(), "r");
+  char line[256];
+  while (out && std::fgets(line, sizeof line, out)) {
+    const std::string text(line);
+    if (text.starts_with("time_base=1/")) found.units_per_second = std::stol(text.substr(12));
+    if (text.starts_with("pts=")) found.times.push_back(std::stol(text.substr(4)));
+  }
+  if (out) pclose(out);
+  return found;
+}
+
+// The lossy kinds are encoded in chunks of 150 pictures on as many workers as asked for and
+// joined: the same bytes on any number of workers, every picture at its exact time across the
+// joins, nothing left beside the video.
+TEST(VideoRecording, ChunkedKindsAreTheSameOnAnyWorkersWithEveryPictureOnTime) {
+  ScratchFolder folder;
+  test::write_busy_demo(folder.path() / "Quor.inf");
+  const int frames = 2 * host::chunk_pictures + 20;
+  for (const char* kind : {".mp4", ".mkv", ".webm"}) {
+    SCOPED_TRACE(kind);
+    for (const char* jobs : {"1", "3"}) {
+      const RunResult run = run_quor(folder.path(), std::string("--record run-") + jobs + kind +
+                                                        " --size 160x120 --frames " +
+                                                        std::to_string(frames) + " --jobs " + jobs);
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+    }
+    const auto one = test::read_file_bytes(folder.path() / (std::string("run-1") + kind));
+    EXPECT_TRUE(one == test::read_file_bytes(folder.path() / (std::string("run-3") + kind)));
+    const PictureTimes shown = picture_times(folder.path() / (std::string("run-3") + kind));
+    ASSERT_EQ(shown.times.size(), static_cast<std::size_t>(frames));
+    // A frame is two refreshes of 800 x 449 dots at 25.175 MHz, rounded once to the time base.
+    const long double per_picture = 2 * 800.0L * 449.0L / 25'175'000.0L * shown.units_per_second;
+    for (int i = 0; i < frames; ++i) {
+      EXPECT_EQ(shown.times[i], std::lround(i * per_picture)) << "picture " << i;
+    }
+    EXPECT_EQ(probe(folder.path() / (std::string("run-3") + kind)).at("display_aspect_ratio"),
+              "4:3");
+  }
+  std::vector<std::string> left = files_in(folder.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Quor.inf", "run-1.mkv", "run-1.mp4", "run-1.webm",
+                                            "run-3.mkv", "run-3.mp4", "run-3.webm"}));
 }
 
 TEST(VideoRecording, EveryRefreshGoesAtTheRefreshRate) {
