@@ -3,7 +3,9 @@
 // its pictures per second and its speed as a multiple of 1 worker's in the same run; and the
 // LZW count that picks each GIF image's encoding beside giflib encoding the same pixels, the
 // cost of a trial before and after. The pictures are 600 frames of the default demo from
-// frame 1000, made once before the first benchmark.
+// frame 1000, made once before the first benchmark. The videos (MP4 and WebM at 1280x960) take
+// those pictures twice over, 1200 in all, 8 chunks; on 1 worker they are made as before the
+// chunks, by one ffmpeg, and then joined.
 //   quor_bench --benchmark_filter=Record
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "host/record/ordered_pool.h"
 #include "host/record/png_folder.h"
 #include "host/record/recorder.h"
+#include "host/record/video_writer.h"
 #include "machine/machine.h"
 
 namespace {
@@ -64,7 +67,8 @@ std::map<std::string, double>& one_worker_seconds() {
   return seconds;
 }
 
-void report(benchmark::State& state, const std::string& family, double seconds, int workers) {
+void report(benchmark::State& state, const std::string& family, double seconds, int workers,
+            std::size_t pictures = demo_pictures().size()) {
   const double per_iteration = seconds / static_cast<double>(state.iterations());
   if (workers == 1) one_worker_seconds()[family] = per_iteration;
   const auto baseline = one_worker_seconds().find(family);
@@ -72,13 +76,15 @@ void report(benchmark::State& state, const std::string& family, double seconds, 
     state.counters["x 1 worker"] = baseline->second / per_iteration;
   }
   state.counters["workers"] = workers;
-  state.counters["pictures/s"] = static_cast<double>(demo_pictures().size()) / per_iteration;
+  state.counters["pictures/s"] = static_cast<double>(pictures) / per_iteration;
 }
 
 // Arguments: the number of workers; 0 for one per usable processor.
+int workers_of(std::int64_t asked) {
+  return asked == 0 ? host::usable_processors() : static_cast<int>(asked);
+}
 int workers_of(const benchmark::State& state) {
-  const int asked = static_cast<int>(state.range(0));
-  return asked == 0 ? host::usable_processors() : asked;
+  return workers_of(state.range(0));
 }
 
 void BM_RecordPngFolder(benchmark::State& state) {
@@ -128,6 +134,33 @@ BENCHMARK(BM_RecordGif)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the video format (0 MP4, 1 WebM) and the number of workers as above.
+void BM_RecordVideo(benchmark::State& state) {
+  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  const bool webm = state.range(0) == 1;
+  const int workers = workers_of(state.range(1));
+  const auto file = scratch("video").replace_extension(webm ? ".webm" : ".mp4");
+  const int count = 2 * static_cast<int>(pictures.size());
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    host::VideoWriter sink(file, webm ? host::VideoFormat::webm : host::VideoFormat::mp4,
+                           {1280, 960}, host::picture_timing(false), workers);
+    for (int i = 0; i < count; ++i) sink.write(pictures[i % pictures.size()], i + 1);
+    sink.finish({});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+  report(state, webm ? "webm" : "mp4", seconds, workers, count);
+}
+BENCHMARK(BM_RecordVideo)
+    ->ArgsProduct({{0, 1}, {1, 2, 0}})
+    ->Iterations(1)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -80,7 +80,7 @@ FfmpegProcess::FfmpegProcess(const std::filesystem::path& program, std::vector<s
 FfmpegProcess::~FfmpegProcess() {
   if (pipe_ >= 0) close(pipe_);
   if (pid_ > 0) {
-    kill(pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -108,6 +108,10 @@ void FfmpegProcess::write(const void* bytes, std::size_t size) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+void FfmpegProcess::kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
 }
 
 void FfmpegProcess::close_input() {
@@ -152,6 +156,8 @@ std::int64_t FfmpegProcess::pictures_encoded() {
 void FfmpegProcess::check(pid_t waited, int status) {
   pid_ = -1;
   if (waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  // A stop signal to the whole group reaches ffmpeg too: then the stop is what happened.
+  stop_if_signalled();
   std::string how =
       waited < 0            ? std::string("was lost")
       : WIFEXITED(status)   ? "failed with exit code " + std::to_string(WEXITSTATUS(status))

@@ -29,6 +29,8 @@ class FfmpegProcess {
 
   // Sends the bytes; throws, with ffmpeg's last complaint, when it has died.
   void write(const void* bytes, std::size_t size);
+  // Kills it, without waiting: a write blocked on it then fails.
+  void kill();
   // Closes its standard input: the end of its pictures.
   void close_input();
   // Whether it has ended, without waiting; throws unless it ended well.

@@ -68,8 +68,7 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
       format_(format),
       video_size_(size),
       timing_(timing),
-      workers_(std::max(workers, 1)),
-      scaler_({size.width, size.height}) {
+      workers_(std::max(workers, 1)) {
   const std::optional<std::filesystem::path> ffmpeg = find_program("ffmpeg");
   if (!ffmpeg) {
     throw std::runtime_error(file_.target().string() +
@@ -106,15 +105,15 @@ std::vector<std::string> VideoWriter::input_arguments() const {
 }
 
 void VideoWriter::start_chunk() {
-  if (!chunks_.empty()) chunks_.back().ffmpeg->close_input();
+  if (!chunks_.empty()) chunks_.back().feeder->close();
   while (chunks_encoding() >= workers_) {
     stop_if_signalled();
     pause_briefly();
   }
-  Chunk& chunk = chunks_.emplace_back();
+  Chunk chunk;
   std::filesystem::path output = file_.temporary();
   if (is_chunked(format_)) {
-    // A scratch file beside the target, removed with the writer unless joined.
+    // A scratch file beside the target, removed with the writer.
     chunk.scratch = std::make_unique<files::ReplacingFile>(file_.target());
     chunk.scratch->close();
     output = chunk.scratch->temporary();
@@ -124,14 +123,16 @@ void VideoWriter::start_chunk() {
   args.insert(args.end(), encoder.begin(), encoder.end());
   args.insert(args.end(), {"-y", file_url(output)});
   chunk.ffmpeg = std::make_unique<FfmpegProcess>(program_, std::move(args), file_.target());
+  chunk.feeder =
+      std::make_unique<ChunkFeeder>(*chunk.ffmpeg, Size{video_size_.width, video_size_.height});
+  chunks_.push_back(std::move(chunk));
 }
 
 void VideoWriter::write(const pc::Refresh& picture, long) {
   if (chunks_.empty() || (is_chunked(format_) && chunks_.back().pictures == chunk_pictures)) {
     start_chunk();
   }
-  const std::vector<std::uint32_t>& pixels = scaler_.scale(picture);
-  chunks_.back().ffmpeg->write(pixels.data(), pixels.size() * sizeof pixels[0]);
+  chunks_.back().feeder->add(picture);
   ++chunks_.back().pictures;
   ++pictures_;
 }
@@ -139,7 +140,7 @@ void VideoWriter::write(const pc::Refresh& picture, long) {
 int VideoWriter::chunks_encoding() {
   int encoding = 0;
   for (Chunk& chunk : chunks_) {
-    if (!chunk.ended) chunk.ended = chunk.ffmpeg->ended();
+    if (!chunk.ended) chunk.ended = chunk.feeder->done() && chunk.ffmpeg->ended();
     if (!chunk.ended) ++encoding;
   }
   return encoding;
@@ -156,7 +157,7 @@ std::int64_t VideoWriter::pictures_encoded() {
 
 void VideoWriter::finish(const Encoded& encoded) {
   if (pictures_ == 0) throw std::runtime_error(file_.target().string() + ": no picture to record");
-  chunks_.back().ffmpeg->close_input();
+  chunks_.back().feeder->close();
   // ffmpeg encodes what it has been sent while the demo plays; what it still holds then is
   // its own phase of the work.
   while (chunks_encoding() > 0) {
@@ -165,6 +166,7 @@ void VideoWriter::finish(const Encoded& encoded) {
     pause_briefly();
   }
   if (is_chunked(format_)) join_chunks();
+  chunks_.clear();
   file_.commit();
   std::error_code unknown;
   size_ = std::filesystem::file_size(file_.target(), unknown);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/replacing_file.h"
+#include "host/record/chunk_feeder.h"
 #include "host/record/ffmpeg_process.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_timing.h"
@@ -30,7 +31,7 @@ struct VideoSize {
 
 // Pictures in one chunk of a lossy video: two seconds or so, each chunk starting with a key
 // picture of its own.
-constexpr std::int64_t chunk_pictures = 150;
+constexpr std::int64_t chunk_pictures = ChunkFeeder::queued_pictures;
 
 class VideoWriter final : public PictureSink {
  public:
@@ -51,6 +52,7 @@ class VideoWriter final : public PictureSink {
   struct Chunk {
     std::unique_ptr<files::ReplacingFile> scratch;  // none when ffmpeg writes the file itself
     std::unique_ptr<FfmpegProcess> ffmpeg;
+    std::unique_ptr<ChunkFeeder> feeder;  // goes first, as it writes to ffmpeg
     std::int64_t pictures = 0;
     bool ended = false;
   };
@@ -72,7 +74,6 @@ class VideoWriter final : public PictureSink {
   VideoSize video_size_;
   PictureTiming timing_;
   int workers_;
-  VideoScaler scaler_;
   std::deque<Chunk> chunks_;
   std::int64_t pictures_ = 0;
   std::uintmax_t size_ = 0;
