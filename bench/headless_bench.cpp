@@ -4,8 +4,8 @@
 // picture written) beside index_floor (the memory work of the same frames and nothing else),
 // both as programs, run by turns; floor_ratio is the median time of quor over the floor's.
 //
-// Long text: the default demo's text repeated to the longest text a file may hold (8184 lines
-// for a text of 44), played in this process beside the default demo. Measured are the frames
+// Long text: the default demo's text repeated to the longest text a file may hold (8184 lines),
+// played in this process beside the default demo. Measured are the frames
 // whose plane is full of text: in the default demo those after the first 62 until its last
 // line enters; in the long one every stretch that shows the same lines, of its deeper half.
 // per_frame_ratio is the long text's median time per frame over the default's.
@@ -136,9 +136,8 @@ void BM_LongTextBesideDefault(benchmark::State& state) {
     return;
   }
   const long period = 8 * lines_of(file);
-  // As many whole copies of the default text as a file may hold.
-  const std::vector<Byte> longest =
-      with_text_repeated(file, max_text_lines / lines_of(file) * lines_of(file));
+  // The longest text a file may hold; its stretches are those of its whole copies.
+  const std::vector<Byte> longest = with_text_repeated(file, max_text_lines);
   std::vector<double> default_frame, deep_frame;
   for (auto _ : state) {
     const auto start = Clock::now();

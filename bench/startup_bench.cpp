@@ -6,7 +6,7 @@
 // composed picture has reached it. Budget 5 ms.
 //
 // Window: `quor Quor.inf --frames 2` on an X server of its own (Xvfb), from just before the
-// start to the window's first present (SDL_RenderPresent, noted by first_present_probe),
+// start to the window's first present (noted by first_present_probe),
 // with SDL's default renderer and with its software renderer. Budget 150 ms.
 
 #include <benchmark/benchmark.h>
@@ -49,6 +49,8 @@ void report(benchmark::State& state, const std::vector<double>& ms, double budge
   for (int i = 0; i < runs; ++i) bare.push_back(1e3 * run_seconds({"/bin/true"}));
   state.counters["median_ms"] = median(ms);
   state.counters["bare_process_ms"] = median(bare);
+  // What quor adds to starting a process: the figure that load on the machine moves least.
+  state.counters["beyond_bare_ms"] = median(ms) - median(bare);
   state.counters["budget_ratio"] = median(ms) / budget_ms;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -165,13 +166,24 @@ std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
   return colours;
 }
 
-DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-                      bool every_refresh = false, host::Enlargement enlargement = {}) {
-  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement);
+void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
+               bool every_refresh = false, host::Enlargement enlargement = {}, int workers = 1,
+               const host::PictureSink::Encoded& encoded = {}) {
+  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers);
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
-  writer.finish({});
+  writer.finish(encoded);
+}
+
+DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
+                      bool every_refresh = false, host::Enlargement enlargement = {}) {
+  write_gif(pictures, file, every_refresh, enlargement);
   return decode_gif(file);
+}
+
+std::string bytes_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -308,6 +320,49 @@ TEST(GifWriter, DelaysAddUpToTheVgaTimeWithoutDrift) {
       EXPECT_LE(gif.delays[i], c.longest);
     }
   }
+}
+
+TEST(GifWriter, SameFileForAnyNumberOfWorkers) {
+  ScratchFolder folder;
+  std::vector<pc::Refresh> pictures;
+  for (const auto& scenario :
+       {colour_cycling, moving_square, new_colours, colours_shown_late, noise, moving_square}) {
+    for (const pc::Refresh& p : scenario()) pictures.push_back(p);
+  }
+  write_gif(pictures, folder.path() / "one.gif");
+  const std::string one = bytes_of(folder.path() / "one.gif");
+  ASSERT_FALSE(one.empty());
+  for (const int workers : {2, 5, 16}) {
+    SCOPED_TRACE(workers);
+    const auto file = folder.path() / (std::to_string(workers) + ".gif");
+    write_gif(pictures, file, false, {}, workers);
+    EXPECT_TRUE(bytes_of(file) == one);
+  }
+  const DecodedGif gif = decode_gif(folder.path() / "one.gif");
+  ASSERT_EQ(gif.frames.size(), pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(gif.frames[i], expected_colours(pictures[i])) << "picture " << i + 1;
+  }
+}
+
+TEST(GifWriter, EncodingReportsEachImageInTheFile) {
+  ScratchFolder folder;
+  std::vector<std::pair<std::int64_t, std::int64_t>> heard;
+  write_gif(moving_square(), folder.path() / "run.gif", false, {}, 3,
+            [&](std::int64_t images, std::int64_t total) { heard.emplace_back(images, total); });
+  EXPECT_EQ(heard, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                       {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+}
+
+TEST(GifWriter, StoppedWhileEncodingOnWorkersLeavesNoFile) {
+  ScratchFolder folder;
+  struct Stop {};
+  EXPECT_THROW(write_gif(noise(), folder.path() / "run.gif", false, {}, 3,
+                         [](std::int64_t images, std::int64_t) {
+                           if (images == 2) throw Stop{};
+                         }),
+               Stop);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {

@@ -201,9 +201,19 @@ TEST(RecordRaces, TwoRunsToOnePathLeaveOneOfTheirRecordingsWhole) {
 
 TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {
   // A file size limit in blocks of 512 bytes, its signal ignored: writes past it fail as on a
-  // full disk. The PNG pictures are smaller than the others: some of them pass 1 KiB.
-  const std::pair<const char*, int> cases[] = {{"run.gif", 128}, {"run.mp4", 128}, {"pictures", 2}};
-  for (const auto& [record, blocks] : cases) {
+  // full disk. The PNG pictures are smaller than the others: some of them pass 1 KiB. ffmpeg
+  // fails in the middle of the video, or only when it writes its end.
+  struct Case {
+    const char* record;
+    int blocks;
+    const char* range;
+  };
+  const Case cases[] = {{"run.gif", 128, "--frames 300"},
+                        {"run.mp4", 128, "--frames 300"},
+                        {"run.mkv", 2, "--frames 40 --size 320x200"},
+                        {"run.webm", 2, "--frames 40 --size 320x200"},
+                        {"pictures", 2, "--frames 300"}};
+  for (const auto& [record, blocks, range] : cases) {
     SCOPED_TRACE(record);
     ScratchFolder folder;
     test::write_busy_demo(folder / "Quor.inf");
@@ -214,9 +224,8 @@ TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {
       put_text(folder / "pictures" / name, std::string("old ") + name);
     }
     const auto before = tree_of(folder.path());
-    const RunResult run =
-        run_quor(folder.path(), std::string("--record ") + record + " --frames 300",
-                 "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + ";");
+    const RunResult run = run_quor(folder.path(), std::string("--record ") + record + " " + range,
+                                   "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + ";");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.err.starts_with(std::string("quor: ") + record)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "demo_fixture.h"
 #include "png_image.h"
 #include "resource_file.h"
 #include "run_quor.h"
@@ -57,15 +58,44 @@ TEST(RecordTest, EveryRefreshAndFromNumberTheirFiles) {
   fs::remove_all(dir);
 }
 
-TEST(RecordTest, TwoRunsWriteIdenticalFiles) {
-  const auto dir = demo_folder("twice");
-  ASSERT_EQ(run_quor(dir, "--record a --frames 5").exit_code, 0);
-  ASSERT_EQ(run_quor(dir, "--record b --frames 5").exit_code, 0);
-  for (int i = 1; i <= 5; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", i);
-    EXPECT_EQ(bytes_of(dir / "a" / name), bytes_of(dir / "b" / name)) << name;
+// Runs, whatever the number of workers, write the same bytes as one worker does.
+TEST(RecordTest, RunsOnAnyNumberOfWorkersWriteIdenticalFiles) {
+  const auto dir = test_folder("workers");
+  quor::test::write_busy_demo(dir / "Quor.inf");
+  const int frames = 60;
+  for (const char* workers : {"--jobs 1", "--jobs 4", ""}) {
+    SCOPED_TRACE(workers);
+    const std::string suffix = std::string(workers).empty() ? "default" : workers + 7;
+    for (const char* kind : {"", ".gif"}) {
+      const RunResult run =
+          run_quor(dir, std::string("--record run-") + suffix + kind + " --frames " +
+                            std::to_string(frames) + " " + workers);
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+    }
   }
+  for (const char* other : {"4", "default"}) {
+    SCOPED_TRACE(other);
+    EXPECT_TRUE(bytes_of(dir / "run-1.gif") ==
+                bytes_of(dir / (std::string("run-") + other + ".gif")));
+    for (int i = 1; i <= frames; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%05d.png", i);
+      const std::string one = bytes_of(dir / "run-1" / name);
+      ASSERT_FALSE(one.empty()) << name;
+      EXPECT_TRUE(one == bytes_of(dir / (std::string("run-") + other) / name)) << name;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+TEST(RecordTest, PictureFailingOnAWorkerSaysSoOnce) {
+  const auto dir = demo_folder("png-fails");
+  // Files of at most 512 bytes, the signal ignored: every picture fails as on a full disk.
+  const RunResult run =
+      run_quor(dir, "--record out --frames 50 --jobs 4", "trap '' XFSZ; ulimit -f 1;");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("out/frame-000"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   fs::remove_all(dir);
 }
 
@@ -136,8 +166,9 @@ TEST(RecordTest, SizesThatAreNotWholeEnlargementsAreUsageErrors) {
 
 TEST(RecordTest, UsageErrorsExitTwo) {
   const auto dir = test_folder("usage");
-  for (const char* args :
-       {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc"}) {
+  for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc",
+                           "--record x --jobs 0", "--record x --jobs -3", "--record x --jobs many",
+                           "--record x --jobs 257", "--jobs 2"}) {
     EXPECT_EQ(run_quor(dir, args).exit_code, 2) << args;
   }
   EXPECT_EQ(run_quor(dir, "--help").exit_code, 0);

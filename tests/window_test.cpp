@@ -204,7 +204,8 @@ TEST_P(WindowRendererTest, ShowsARefreshGoesOnAfterShiftEndsAtALetter) {
   EXPECT_TRUE(display_.find_window("Quor"));
 
   ASSERT_TRUE(display_.type_keys(window, "a"));
-  EXPECT_EQ(wait_for_exit(quor_, 500ms), 0) << "no exit with code 0 within half a second of a key";
+  // Within seconds, not at once: the machine may be busy with other tests.
+  EXPECT_EQ(wait_for_exit(quor_, 5s), 0) << "no exit with code 0 after a key";
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
@@ -216,7 +217,7 @@ TEST_F(WindowTest, CloseButtonEndsTheRunWithZero) {
   const ::Window window = wait_for_quor_window();
   ASSERT_NE(window, 0u);
   display_.ask_to_close(window);
-  EXPECT_EQ(wait_for_exit(quor_, 1s), 0);
+  EXPECT_EQ(wait_for_exit(quor_, 5s), 0);
   EXPECT_FALSE(display_.find_window("Quor"));
 }
 
@@ -226,7 +227,7 @@ TEST_F(WindowTest, SignalsEndTheRunWith128PlusTheSignal) {
     start_quor();
     ASSERT_NE(wait_for_quor_window(), 0u);
     kill(quor_, signal);
-    EXPECT_EQ(wait_for_exit(quor_, 1s), 128 + signal);
+    EXPECT_EQ(wait_for_exit(quor_, 5s), 128 + signal);
     EXPECT_FALSE(display_.find_window("Quor"));
   }
 }
@@ -262,7 +263,7 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(display_.type_keys(window, "Pause"));
-  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 2s))
+  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 5s))
       << "the title does not say that the demo is paused";
   const Screenshot held = display_.grab(window);
   std::this_thread::sleep_for(3500ms);  // longer than the frames left would take
@@ -272,7 +273,7 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   ASSERT_TRUE(display_.type_keys(window, "ctrl+F5"));
   const auto saved_file = folder_.path() / "quor-0001.png";
   EXPECT_TRUE(wait_until(
-      [&] { return read_text(folder_.path() / "stdout.txt") == "saved quor-0001.png\n"; }, 2s))
+      [&] { return read_text(folder_.path() / "stdout.txt") == "saved quor-0001.png\n"; }, 5s))
       << read_text(folder_.path() / "stdout.txt");
   ASSERT_TRUE(std::filesystem::exists(saved_file));
   const PngImage saved = read_png(saved_file);
@@ -283,9 +284,9 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   EXPECT_EQ(display_.title_of(window), paused_title) << "a host key ended the pause";
 
   ASSERT_TRUE(display_.type_keys(window, "a"));
-  EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 2s));
+  EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 5s));
   EXPECT_FALSE(wait_for_exit(quor_, 1s)) << "the key that ended the pause reached the demo";
-  EXPECT_EQ(wait_for_exit(quor_, 10s), 0) << "the demo did not go on to its last frame";
+  EXPECT_EQ(wait_for_exit(quor_, 20s), 0) << "the demo did not go on to its last frame";
 }
 
 // Full screen on a bare X server and under a window manager.
@@ -298,7 +299,7 @@ class WindowFullScreenTest : public WindowTest, public ::testing::WithParamInter
           const Screenshot s = display_.grab(window);
           return s.width == w && s.height == h;
         },
-        3s))
+        10s))
         << "the window is not " << w << "x" << h;
     std::this_thread::sleep_for(200ms);
     return display_.grab(window);

@@ -104,6 +104,12 @@ Options parse_command_line(int argc, char** argv) {
       ->check(size_check())
       ->needs(record);
   app.add_flag("--quiet", o.quiet, "With --record: no progress line")->needs(record);
+  app.add_option("--jobs", o.jobs,
+                 "With --record: encode on N workers (default: one for each processor this "
+                 "process may use)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256))
+      ->needs(record);
   app.add_option("--scale", o.scale, "Window size: 320x200 shown as N x (320x240)")
       ->type_name("N")
       ->check(CLI::Range(1, 16))

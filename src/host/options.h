@@ -19,7 +19,8 @@ struct Options {
   // With record: the pictures' size; without, the kind's own: 1280x960 for a lossy video,
   // 320x200 for the others.
   std::optional<PictureSize> size;
-  bool quiet = false;  // no progress line
+  bool quiet = false;       // no progress line
+  std::optional<int> jobs;  // with record: the workers that encode (default: one per processor)
   int scale = 3;
   bool fullscreen = false;
 };

@@ -1,28 +1,28 @@
 #pragma once
 // Recording to one animated GIF that loops forever: one image per picture, in the DAC's exact
-// colours, with centisecond delays that add up to the VGA's time without drift. Each image
-// holds only the rectangle whose colours changed since the picture before (a pixel changes
-// when its entry or that entry's DAC colour does); within it, the smallest of several exact
-// encodings is kept: unchanged pixels written as they are, or transparent in the stretches of
-// them that are long enough (or span several colours), each in the global table or in one of
-// its own. The pictures wait in a spool until the end, when the global table is made of the
-// colours the whole recording shows, those of the images with fewest colours first, and each
-// image's codes are no longer than its highest index needs. Only when there are more than 256
-// colours does an image need a table of its own for a colour the global one lacks. Enlarged by
-// whole numbers, each image is its rectangle enlarged, the pixels as blocks of their index.
+// colours, with centisecond delays that add up to the VGA's time without drift; each image is
+// made as gif_image.h says. The pictures wait in a spool until the end, when the global table
+// is made of the colours the whole recording shows, those of the images with fewest colours
+// first, and each image's codes are no longer than its highest index needs. Only when there
+// are more than 256 colours does an image need a table of its own for a colour the global one
+// lacks. Enlarged by whole numbers, each image is its rectangle enlarged, the pixels as blocks
+// of their index. Workers pack the pictures for the spool and, once the table is known, make the
+// images; the file is written in order and is the same for any number of workers.
 
 #include <gif_lib.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "files/replacing_file.h"
 #include "host/record/enlargement.h"
+#include "host/record/gif_image.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
 #include "host/record/picture_spool.h"
 #include "host/record/picture_timing.h"
@@ -33,22 +33,19 @@ class GifWriter final : public PictureSink {
  public:
   // Creates the file's temporary at once, so that an unwritable path fails before the demo
   // runs; throws std::runtime_error naming the file.
-  GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement = {});
+  GifWriter(std::filesystem::path file, PictureTiming timing, Enlargement enlargement = {},
+            int workers = 1);
   ~GifWriter() override;
 
   void write(const pc::Refresh& picture, long number) override;
+  // `encoded` hears the images in the file so far.
   void finish(const Encoded& encoded) override;
   std::uintmax_t size() const override { return size_; }
 
-  // The colour a decoder shows for a DAC entry, as 0xRRGGBB.
-  using Rgb = std::uint32_t;
-
  private:
-  struct Encoding;
-
   void start();
-  void encode_picture(const pc::Refresh& picture);
-  std::vector<GifByteType> encode(Encoding& encoding, Enlargement enlargement);
+  void rank(const std::vector<Rgb>& changed);
+  void put_image(const GifImage& image, const Encoded& encoded);
   void append_to_file();
   [[noreturn]] void fail(const char* what) const;
   static int collect(GifFileType* gif, const GifByteType* bytes, int count);
@@ -57,17 +54,15 @@ class GifWriter final : public PictureSink {
   PictureTiming timing_;
   Enlargement enlargement_;
   PictureSpool spool_;
-  std::vector<Rgb> shown_;                // the colours shown, in the order first shown
-  std::unordered_map<Rgb, double> rank_;  // and where each goes in the global table
+  std::vector<Rgb> shown_;                   // the colours shown, in the order first shown
+  std::unordered_map<Rgb, double> rank_;     // and where each goes in the global table
+  std::shared_ptr<const pc::Refresh> last_;  // the picture written before
   GifFileType* gif_ = nullptr;
   std::vector<GifByteType> pending_;  // what giflib has produced and the file not yet received
-  int global_size_ = 0;               // entries in the global table
-  std::unordered_map<Rgb, int> global_index_;  // the global entry of each colour it holds
-  // What a decoder shows after the last image: made once while the pictures are spooled, to
-  // rank the colours, and once again while they are encoded.
-  std::vector<Rgb> canvas_;
+  std::optional<GlobalTable> global_;
   std::int64_t pictures_ = 0;
   std::uintmax_t size_ = 0;
+  OrderedPool pool_;  // last: its jobs use the members above
 };
 
 }  // namespace quor::host

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -27,8 +28,12 @@ namespace {
 
 }  // namespace
 
-PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement)
-    : folder_(std::move(folder)), prefix_(std::move(prefix)), enlargement_(enlargement) {
+PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement,
+                     int workers)
+    : folder_(std::move(folder)),
+      prefix_(std::move(prefix)),
+      enlargement_(enlargement),
+      pool_(workers) {
   std::error_code error;
   if (std::filesystem::exists(folder_, error) && !std::filesystem::is_directory(folder_, error)) {
     throw std::runtime_error(folder_.string() +
@@ -51,6 +56,8 @@ PngFolder::PngFolder(std::filesystem::path folder, std::string prefix, Enlargeme
 
 PngFolder::~PngFolder() {
   if (finished_) return;
+  // The pictures being written go with the pool, before the folders they are in.
+  pool_.stop();
   pictures_.clear();
   remove_made_folders();
 }
@@ -63,15 +70,20 @@ void PngFolder::remove_made_folders() noexcept {
 void PngFolder::write(const pc::Refresh& picture, long number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
-  files::ReplacingFile out(folder_ / name);
-  write_png(out, picture, enlargement_);
-  std::error_code unknown;
-  const std::uintmax_t bytes = std::filesystem::file_size(out.temporary(), unknown);
-  if (!unknown) size_ += bytes;
-  pictures_.push_back(std::move(out));
+  pool_.add([this, file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture)] {
+    auto out = std::make_shared<files::ReplacingFile>(file);
+    write_png(*out, *copy, enlargement_);
+    std::error_code unknown;
+    const std::uintmax_t bytes = std::filesystem::file_size(out->temporary(), unknown);
+    return [this, out, bytes = unknown ? 0 : bytes] {
+      size_ += bytes;
+      pictures_.push_back(std::move(*out));
+    };
+  });
 }
 
 void PngFolder::finish(const Encoded&) {
+  pool_.finish();
   // Two runs into one folder put their pictures in place one after the other, never mixed.
   struct Lock {
     int fd;

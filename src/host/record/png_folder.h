@@ -3,7 +3,8 @@
 // 256 DAC entries; each picture enlarged by whole numbers if asked. The folder holds this
 // recording only: the pictures wait under temporary names until the run ends, when they take
 // their names and an earlier run's frame-N.png and refresh-N.png go (nothing else in the
-// folder). A run that fails or is stopped leaves the folder as it was.
+// folder). A run that fails or is stopped leaves the folder as it was. The pictures are
+// compressed and written by a pool of workers, each file the same whichever worker makes it.
 
 #include <filesystem>
 #include <string>
@@ -11,14 +12,16 @@
 
 #include "files/replacing_file.h"
 #include "host/record/enlargement.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
 
 namespace quor::host {
 
 class PngFolder final : public PictureSink {
  public:
-  // prefix: "frame" or "refresh".
-  PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement = {});
+  // prefix: "frame" or "refresh"; workers: the threads that write the pictures.
+  PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement = {},
+            int workers = 1);
   PngFolder(const PngFolder&) = delete;
   PngFolder& operator=(const PngFolder&) = delete;
   ~PngFolder() override;
@@ -37,6 +40,7 @@ class PngFolder final : public PictureSink {
   std::vector<files::ReplacingFile> pictures_;
   std::uintmax_t size_ = 0;
   bool finished_ = false;
+  OrderedPool pool_;  // last: its deliveries use the members above
 };
 
 // frame-N.png or refresh-N.png: a name the recorder gives its pictures.

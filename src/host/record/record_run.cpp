@@ -11,6 +11,7 @@
 #include "driver/quor.h"
 #include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
+#include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
 #include "host/record/progress_line.h"
@@ -42,17 +43,18 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                                : PictureSize{1280, 960});
   const Enlargement enlargement =
       whole_enlargement(size.width, size.height).value_or(Enlargement{});
+  const int workers = options.jobs.value_or(usable_processors());
   switch (*recording_kind(path)) {
     case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing, enlargement);
+      return std::make_unique<GifWriter>(path, timing, enlargement, workers);
     case RecordingKind::video:
       return std::make_unique<VideoWriter>(path, *video_format(path),
                                            VideoSize{size.width, size.height}, timing);
     case RecordingKind::png_folder:
       break;
   }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame",
-                                     enlargement);
+  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", enlargement,
+                                     workers);
 }
 
 int record_into(const Options& options, std::span<const Byte> resource_file, RecordingRange range) {

@@ -26,6 +26,8 @@ std::vector<std::string> ffmpeg_arguments(const std::filesystem::path& output, V
                                           VideoSize size, PictureTiming timing) {
   std::vector<std::string> args = {
       "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
+      // A file it could not write in full is a failure, not exit code 0.
+      "-xerror",
       // Its count of pictures encoded, on descriptor 3, for the progress line.
       "-progress", "pipe:" + std::to_string(progress_descriptor), "-stats_period", "0.2",
       // The input: pictures already at the video's size on standard input at the exact rate.

@@ -1,0 +1,172 @@
+// Recording on every core: the PNG folder and the GIF on 1 worker (the single-worker path,
+// which for PNG is the path of a recording before the worker pool) and on more, each reporting
+// its pictures per second and its speed as a multiple of 1 worker's in the same run; and the
+// LZW count that picks each GIF image's encoding beside giflib encoding the same pixels, the
+// cost of a trial before and after. The pictures are 600 frames of the default demo from
+// frame 1000, made once before the first benchmark.
+//   quor_bench --benchmark_filter=Record
+
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/quor.h"
+#include "host/record/gif_writer.h"
+#include "host/record/lzw_size.h"
+#include "host/record/ordered_pool.h"
+#include "host/record/png_folder.h"
+#include "host/record/recorder.h"
+#include "machine/machine.h"
+
+namespace {
+
+using namespace quor;
+
+class Collector final : public host::PictureSink {
+ public:
+  void write(const pc::Refresh& picture, long) override { pictures.push_back(picture); }
+  void finish(const Encoded&) override {}
+  std::uintmax_t size() const override { return 0; }
+  std::vector<pc::Refresh> pictures;
+};
+
+const std::vector<pc::Refresh>& demo_pictures() {
+  static const std::vector<pc::Refresh> pictures = [] {
+    std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
+    const std::vector<Byte> file{std::istreambuf_iterator<char>(in), {}};
+    Collector collector;
+    pc::Machine machine(pc::make_virtual_time());
+    pc::install(machine);
+    host::Recorder recorder(collector, machine.keyboard(), {1000, 1599, false});
+    machine.attach(&recorder);
+    quor_main(file);
+    return collector.pictures;
+  }();
+  return pictures;
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("quor-bench-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(path);
+  return path;
+}
+
+// Seconds per iteration of each benchmark family on 1 worker, which runs first.
+std::map<std::string, double>& one_worker_seconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+void report(benchmark::State& state, const std::string& family, double seconds, int workers) {
+  const double per_iteration = seconds / static_cast<double>(state.iterations());
+  if (workers == 1) one_worker_seconds()[family] = per_iteration;
+  const auto baseline = one_worker_seconds().find(family);
+  if (baseline != one_worker_seconds().end()) {
+    state.counters["x 1 worker"] = baseline->second / per_iteration;
+  }
+  state.counters["workers"] = workers;
+  state.counters["pictures/s"] = static_cast<double>(demo_pictures().size()) / per_iteration;
+}
+
+// Arguments: the number of workers; 0 for one per usable processor.
+int workers_of(const benchmark::State& state) {
+  const int asked = static_cast<int>(state.range(0));
+  return asked == 0 ? host::usable_processors() : asked;
+}
+
+void BM_RecordPngFolder(benchmark::State& state) {
+  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  const int workers = workers_of(state);
+  const auto folder = scratch("png");
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    host::PngFolder sink(folder, "frame", {}, workers);
+    long number = 1;
+    for (const pc::Refresh& p : pictures) sink.write(p, number++);
+    sink.finish({});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    state.ResumeTiming();
+  }
+  report(state, "png", seconds, workers);
+}
+BENCHMARK(BM_RecordPngFolder)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RecordGif(benchmark::State& state) {
+  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  const int workers = workers_of(state);
+  const auto file = scratch("gif").replace_extension(".gif");
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    host::GifWriter sink(file, host::picture_timing(false), {}, workers);
+    long number = 1;
+    for (const pc::Refresh& p : pictures) sink.write(p, number++);
+    sink.finish({});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+  report(state, "gif", seconds, workers);
+}
+BENCHMARK(BM_RecordGif)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A picture's pixels as one full-screen image: counted, and encoded by giflib.
+const std::vector<GifByteType>& lzw_pixels() {
+  static const std::vector<GifByteType> pixels(demo_pictures()[300].pixels.begin(),
+                                               demo_pictures()[300].pixels.end());
+  return pixels;
+}
+
+void BM_RecordGifTrialCounted(benchmark::State& state) {
+  host::LzwSize lzw;
+  for (auto _ : state) benchmark::DoNotOptimize(lzw.bytes(lzw_pixels(), 8));
+}
+BENCHMARK(BM_RecordGifTrialCounted)->Unit(benchmark::kMicrosecond);
+
+int collect(GifFileType* gif, const GifByteType* bytes, int count) {
+  static_cast<std::vector<GifByteType>*>(gif->UserData)
+      ->insert(static_cast<std::vector<GifByteType>*>(gif->UserData)->end(), bytes, bytes + count);
+  return count;
+}
+
+void BM_RecordGifTrialEncodedByGiflib(benchmark::State& state) {
+  std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
+  ColorMapObject* table = GifMakeMapObject(256, colours.data());
+  std::vector<GifByteType> pixels = lzw_pixels();
+  for (auto _ : state) {
+    std::vector<GifByteType> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, collect, &error);
+    EGifPutScreenDesc(gif, pc::screen_width, pc::screen_height, 8, 0, table);
+    EGifPutImageDesc(gif, 0, 0, pc::screen_width, pc::screen_height, false, nullptr);
+    EGifPutLine(gif, pixels.data(), static_cast<int>(pixels.size()));
+    EGifCloseFile(gif, nullptr);
+    benchmark::DoNotOptimize(out.data());
+  }
+  GifFreeMapObject(table);
+}
+BENCHMARK(BM_RecordGifTrialEncodedByGiflib)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

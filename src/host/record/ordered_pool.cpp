@@ -1,0 +1,96 @@
+#include "host/record/ordered_pool.h"
+
+#include <sched.h>
+
+namespace quor::host {
+
+OrderedPool::OrderedPool(int workers)
+    : workers_(workers < 1 ? 1 : workers),
+      // Enough to keep every worker busy while the caller delivers, few enough to bound memory.
+      queue_limit_(static_cast<std::size_t>(2 * workers_)) {
+  if (workers_ == 1) return;
+  threads_.reserve(static_cast<std::size_t>(workers_));
+  for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
+}
+
+OrderedPool::~OrderedPool() {
+  stop();
+}
+
+void OrderedPool::stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  job_added_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  slots_.clear();
+}
+
+void OrderedPool::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    job_added_.wait(lock, [this] { return stopping_ || started_ < slots_.size(); });
+    if (stopping_) return;
+    Slot& slot = slots_[started_++];
+    Job job = std::move(slot.job);
+    lock.unlock();
+    Delivery delivery;
+    std::exception_ptr error;
+    try {
+      delivery = job();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    slot.delivery = std::move(delivery);
+    slot.error = error;
+    slot.done = true;
+    job_done_.notify_all();
+  }
+}
+
+void OrderedPool::add(Job job) {
+  if (threads_.empty()) {
+    if (const Delivery delivery = job()) delivery();
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    slots_.push_back({std::move(job), {}, {}, false});
+  }
+  job_added_.notify_one();
+  deliver(queue_limit_);
+}
+
+void OrderedPool::finish() {
+  deliver(0);
+}
+
+void OrderedPool::deliver(std::size_t waiting) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (slots_.empty()) return;
+    if (!slots_.front().done) {
+      if (slots_.size() <= waiting) return;
+      job_done_.wait(lock, [this] { return slots_.front().done; });
+    }
+    Slot slot = std::move(slots_.front());
+    slots_.pop_front();
+    --started_;
+    lock.unlock();
+    if (slot.error) std::rethrow_exception(slot.error);
+    if (slot.delivery) slot.delivery();
+    lock.lock();
+  }
+}
+
+int usable_processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int count = CPU_COUNT(&set);
+  return count < 1 ? 1 : count;
+}
+
+}  // namespace quor::host
