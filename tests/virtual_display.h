@@ -119,6 +119,10 @@ class VirtualDisplay {
     // at the first one asked about after it went.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     connection_ = XOpenDisplay(name_.c_str());
+    if (connection_) {
+      const XErrorHandler previous = XSetErrorHandler(ignore_vanished_window);
+      if (previous != ignore_vanished_window) previous_error_handler() = previous;
+    }
   }
 
   ~VirtualDisplay() {
@@ -132,6 +136,18 @@ class VirtualDisplay {
 
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // Windows come and go while a test looks at them (the window's hidden probe among them): one
+  // gone between the listing and the question is no fault, where Xlib's own handler would end
+  // the test and leave its programs running.
+  static int ignore_vanished_window(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return previous_error_handler()(display, error);
+  }
+  static XErrorHandler& previous_error_handler() {
+    static XErrorHandler previous = nullptr;
+    return previous;
+  }
 
   bool running() const { return connection_ != nullptr; }
   const std::string& name() const { return name_; }
