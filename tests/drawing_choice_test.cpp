@@ -8,6 +8,10 @@
 #include "host/window/window.h"
 // clang-format on
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -37,6 +41,30 @@ TEST(DrawingChoice, SoftwareRasterisersAndNoOpenGLAtAllMeanTheProcessor) {
     SCOPED_TRACE(c.render_driver.value_or("(unset)") + ", " +
                  c.opengl_renderer.value_or("(no OpenGL)"));
     EXPECT_EQ(choose_drawing(c.render_driver, c.opengl_renderer), c.drawing);
+  }
+}
+
+TEST(DrawingChoice, AnXServerRendersDirectlyOnlyThroughDriOrNvidiasGlx) {
+  struct Case {
+    std::vector<std::string> extensions;
+    bool direct;
+  };
+  for (const Case& c : {
+           Case{{}, false},
+           Case{{"GLX", "RANDR", "XFree86-DRI"}, false},  // Xvfb, VNC servers
+           Case{{"GLX", "DRI3"}, true},
+           Case{{"GLX", "DRI2"}, true},
+           Case{{"GLX", "NV-GLX"}, true},
+       }) {
+    std::string names;
+    for (const std::string& e : c.extensions) names += e + " ";
+    SCOPED_TRACE(names);
+    const auto has = [](void* extensions, const char* name) {
+      const auto& list = *static_cast<const std::vector<std::string>*>(extensions);
+      return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    EXPECT_EQ(x_server_renders_directly(has, const_cast<std::vector<std::string>*>(&c.extensions)),
+              c.direct);
   }
 }
 

@@ -8,20 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "noted_time.h"
+
 namespace quor::host {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Notes what it is asked to wait for.
-class NotedTime final : public pc::TimeSource {
- public:
-  explicit NotedTime(std::vector<pc::Dots>& asked) : asked_(asked) {}
-  void wait_until(pc::Dots when) override { asked_.push_back(when); }
-
- private:
-  std::vector<pc::Dots>& asked_;
-};
 
 constexpr pc::Dots dots(std::chrono::milliseconds ms) {
   return static_cast<pc::Dots>(static_cast<double>(ms.count()) * pc::dot_clock_hz / 1000);
@@ -29,7 +21,7 @@ constexpr pc::Dots dots(std::chrono::milliseconds ms) {
 
 TEST(PausableTime, EachPauseMovesTheWallClocksTargetsOnByItsLength) {
   std::vector<pc::Dots> asked;
-  PausableTime time(std::make_unique<NotedTime>(asked));
+  PausableTime time(std::make_unique<test::NotedTime>(asked));
   time.wait_until(1000);
   time.pause();
   std::this_thread::sleep_for(100ms);

@@ -9,22 +9,13 @@
 #include <thread>
 
 #include "host/window/window.h"
+#include "noted_time.h"
 #include "resource_file.h"
 
 namespace quor::host {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Notes what the machine's time is asked to wait for.
-class NotedTime final : public pc::TimeSource {
- public:
-  explicit NotedTime(std::vector<pc::Dots>& asked) : asked_(asked) {}
-  void wait_until(pc::Dots when) override { asked_.push_back(when); }
-
- private:
-  std::vector<pc::Dots>& asked_;
-};
 
 class WindowFrontEndTest : public ::testing::Test {
  protected:
@@ -54,7 +45,7 @@ class WindowFrontEndTest : public ::testing::Test {
   StopSignals signals_;
   pc::Keyboard keyboard_;
   std::vector<pc::Dots> asked_;
-  PausableTime time_{std::make_unique<NotedTime>(asked_)};
+  PausableTime time_{std::make_unique<test::NotedTime>(asked_)};
 };
 
 TEST_F(WindowFrontEndTest, OpensAtTheGraphicsModeAndClosesAtTextMode) {

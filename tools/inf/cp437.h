@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/utf8.h"
+
 namespace quor::inf {
 
 // The Unicode character shown for a code; codes 0..31 and 127 are their graphic symbols,
@@ -16,12 +18,5 @@ char32_t cp437_to_unicode(std::uint8_t code);
 std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
 
 void append_utf8(std::string& out, char32_t c);
-
-// One decoded character of a UTF-8 string and the bytes it took; nothing for a malformed sequence.
-struct Utf8Char {
-  char32_t value;
-  std::size_t length;
-};
-std::optional<Utf8Char> next_utf8(std::string_view text, std::size_t at);
 
 }  // namespace quor::inf

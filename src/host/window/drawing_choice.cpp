@@ -4,6 +4,11 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 namespace quor::host {
 
@@ -19,7 +24,39 @@ bool is_software_rasteriser(const std::string& name) {
   return false;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool x_has_extension(void* display, const char* name) {
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(static_cast<Display*>(display), name, &opcode, &event, &error);
+}
+
+// False only when SDL draws on an X server that cannot render directly: opening an OpenGL
+// context there (~170 ms to load a software rasteriser) would tell nothing new.
+bool opengl_may_have_a_graphics_processor() {
+  const char* video_driver = SDL_GetCurrentVideoDriver();
+  if (!video_driver || std::strcmp(video_driver, "x11") != 0) return true;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return true;
+  const bool direct = x_server_renders_directly(x_has_extension, display);
+  XCloseDisplay(display);
+  return direct;
+}
+#else
+bool opengl_may_have_a_graphics_processor() {
+  return true;
+}
+#endif
+
 }  // namespace
+
+bool x_server_renders_directly(bool (*has_extension)(void* display, const char* name),
+                               void* display) {
+  constexpr std::array names{"DRI3", "DRI2", "NV-GLX"};
+  for (const char* n : names) {
+    if (has_extension(display, n)) return true;
+  }
+  return false;
+}
 
 Drawing choose_drawing(const std::optional<std::string>& render_driver,
                        const std::optional<std::string>& opengl_renderer) {
@@ -49,6 +86,7 @@ Drawing drawing_for_this_display() {
   if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && *driver) {
     return choose_drawing(std::string(driver), std::nullopt);
   }
+  if (!opengl_may_have_a_graphics_processor()) return Drawing::processor;
   return choose_drawing(std::nullopt, opengl_renderer_name());
 }
 

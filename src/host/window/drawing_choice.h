@@ -20,8 +20,14 @@ Drawing choose_drawing(const std::optional<std::string>& render_driver,
 // Needs SDL's video subsystem.
 std::optional<std::string> opengl_renderer_name();
 
-// The choice for this process: SDL_RENDER_DRIVER from the environment, else the display's
-// OpenGL, looked at only then.
+// Whether an X server could give OpenGL a graphics processor at all: only through direct
+// rendering (DRI2, DRI3) or NVIDIA's own GLX (NV-GLX). has_extension asks the server.
+bool x_server_renders_directly(bool (*has_extension)(void* display, const char* name),
+                               void* display);
+
+// The choice for this process: SDL_RENDER_DRIVER from the environment; else, on an X server
+// that cannot render directly (Xvfb, VNC and other remote desktops), the processor without
+// loading OpenGL; else the display's OpenGL, looked at only then.
 Drawing drawing_for_this_display();
 
 }  // namespace quor::host
