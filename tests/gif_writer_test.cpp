@@ -156,16 +156,6 @@ std::vector<pc::Refresh> noise() {
   return pictures;
 }
 
-std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
-  const PngImage image = read_png(file);
-  std::vector<std::uint32_t> colours;
-  for (const unsigned char entry : image.indices) {
-    const auto& c = image.palette.at(entry);
-    colours.push_back(static_cast<std::uint32_t>(c[0]) << 16 | c[1] << 8 | c[2]);
-  }
-  return colours;
-}
-
 void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
                bool every_refresh = false, host::Enlargement enlargement = {}, int workers = 1,
                const host::PictureSink::Encoded& encoded = {}) {
@@ -410,7 +400,7 @@ TEST(GifRecording, EqualsThePngPicturesOfTheSameRun) {
     const DecodedGif gif = decode_gif(folder.path() / "run.gif");
     ASSERT_EQ(gif.frames.size(), pngs.size());
     for (std::size_t i = 0; i < pngs.size(); ++i) {
-      EXPECT_EQ(gif.frames[i], png_colours(pngs[i])) << pngs[i];
+      EXPECT_EQ(gif.frames[i], colours_of(read_png(pngs[i]))) << pngs[i];
     }
     const int refreshes_per_picture = std::string(c.prefix) == "frame" ? 2 : 1;
     const double run_centiseconds = static_cast<double>(pngs.size()) * refreshes_per_picture *

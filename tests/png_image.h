@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -44,4 +45,14 @@ inline PngImage read_png(const std::filesystem::path& file) {
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return image;
+}
+
+// Each pixel's palette colour as 0xRRGGBB, row by row.
+inline std::vector<std::uint32_t> colours_of(const PngImage& image) {
+  std::vector<std::uint32_t> colours;
+  for (const unsigned char entry : image.indices) {
+    const auto& c = image.palette.at(entry);
+    colours.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
+  }
+  return colours;
 }

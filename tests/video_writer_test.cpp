@@ -143,16 +143,6 @@ Pictures webp_pictures(const std::filesystem::path& file, int width, int height)
   return pictures;
 }
 
-std::vector<std::uint32_t> png_colours(const std::filesystem::path& file) {
-  const PngImage image = read_png(file);
-  std::vector<std::uint32_t> colours;
-  for (const unsigned char entry : image.indices) {
-    const auto& c = image.palette.at(entry);
-    colours.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
-  }
-  return colours;
-}
-
 // The kinds that claim exactness hold the very colours of the PNG pictures of the same run,
 // enlarged by whole numbers.
 TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
@@ -164,7 +154,7 @@ TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
   for (int frame = 21; frame <= 30; ++frame) {
     char name[32];
     std::snprintf(name, sizeof name, "pictures/frame-%05d.png", frame);
-    expected.push_back(test::enlarged(png_colours(folder.path() / name), pc::screen_width,
+    expected.push_back(test::enlarged(colours_of(read_png(folder.path() / name)), pc::screen_width,
                                       pc::screen_height, 2, 3));
   }
   for (const char* file : {"run.mov", "run.avi", "run.apng", "run.webp"}) {

@@ -33,15 +33,6 @@ void write_demo(const std::filesystem::path& file) {
 
 using Picture = std::vector<std::uint32_t>;  // 320x200 of 0xRRGGBB
 
-Picture colours_of(const PngImage& image) {
-  Picture picture;
-  for (const unsigned char i : image.indices) {
-    const auto& c = image.palette[i];
-    picture.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
-  }
-  return picture;
-}
-
 bool same_picture(const PngImage& a, const PngImage& b) {
   return a.width == b.width && a.height == b.height && a.indices == b.indices &&
          a.palette == b.palette;
