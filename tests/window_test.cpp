@@ -12,6 +12,7 @@
 #include "png_image.h"
 #include "resource_file.h"
 #include "virtual_display.h"
+#include "window_pictures.h"
 
 namespace quor::test {
 namespace {
@@ -30,8 +31,6 @@ void write_demo(const std::filesystem::path& file) {
   }
   demo.write(file);
 }
-
-using Picture = std::vector<std::uint32_t>;  // 320x200 of 0xRRGGBB
 
 bool same_picture(const PngImage& a, const PngImage& b) {
   return a.width == b.width && a.height == b.height && a.indices == b.indices &&
@@ -73,29 +72,6 @@ void write_png(const std::filesystem::path& file, const Screenshot& shot) {
   image.height = static_cast<png_uint_32>(shot.height);
   image.format = PNG_FORMAT_RGB;
   png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr);
-}
-
-struct Area {
-  int x, y, w, h;
-};
-
-// The 320x200 picture back from the part of a window that shows it: the colour at the centre
-// of each VGA pixel's block, where neither the enlargement nor the filter mixes in a neighbour.
-Picture scaled_back(const Screenshot& shot, Area area) {
-  Picture picture;
-  // Nothing from a window that was not there to grab, or smaller than the area.
-  if (shot.width < area.x + area.w || shot.height < area.y + area.h) return picture;
-  for (int row = 0; row < 200; ++row) {
-    for (int column = 0; column < 320; ++column) {
-      picture.push_back(
-          shot.at(area.x + (2 * column + 1) * area.w / 640, area.y + (2 * row + 1) * area.h / 400));
-    }
-  }
-  return picture;
-}
-
-Picture scaled_back(const Screenshot& shot) {
-  return scaled_back(shot, {0, 0, shot.width, shot.height});
 }
 
 // Whether every pixel of a band of the window is black.
