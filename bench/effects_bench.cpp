@@ -12,13 +12,12 @@
 
 #include "../tests/resource_file.h"
 #include "core/page.h"
-#include "driver/quor.h"
 #include "effects/sinus.h"
 #include "effects/starwars.h"
-#include "frame_end.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
 #include "resources/text_index.h"
+#include "session/demo_session.h"
 #include "video/vga13asm.h"
 
 namespace {
@@ -55,7 +54,7 @@ std::vector<Rtext> text_lines(int count) {
 
 void BM_Starwars(benchmark::State& state) {
   pc::Machine m;
-  pc::install(m);
+  const pc::InstalledMachine installed(m);
   init13h_a(512);
   auto plane = tilted_plane();
   auto lines = text_lines(20);
@@ -72,7 +71,7 @@ BENCHMARK(BM_Starwars);
 
 void BM_SinusZeigen(benchmark::State& state) {
   pc::Machine m;
-  pc::install(m);
+  const pc::InstalledMachine installed(m);
   init13h_a(512);
   inked_font();
   String255 message{};
@@ -106,11 +105,9 @@ void BM_DemoFrameWithContent(benchmark::State& state) {
   for (int n = 0; n < 30; ++n) file.add_line("The text crawls up the plane, line by line");
   constexpr long frames = 200;
   for (auto _ : state) {
-    pc::Machine m;
-    pc::install(m);
-    bench::FrameEnd end(m.keyboard(), frames);
-    m.attach(&end);
-    quor_main(file.bytes());
+    session::DemoSession session;
+    session.end_after(frames);
+    session.run(file.bytes());
   }
   state.SetItemsProcessed(frames * state.iterations());
 }

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "child_process.h"
-#include "driver/quor.h"
 #include "machine/machine.h"
 #include "resources/resource_check.h"
 #include "resources/resource_types.h"
+#include "session/demo_session.h"
 
 namespace quor::bench {
 namespace {
@@ -96,8 +96,7 @@ long lines_of(const std::vector<Byte>& file) {
 // plane is full of the same lines as in the default demo's frames 62..period.
 class FullPlaneTimes final : public pc::FrontEnd {
  public:
-  FullPlaneTimes(pc::Keyboard& keyboard, long period, long last)
-      : keyboard_(keyboard), period_(period), last_(last) {}
+  explicit FullPlaneTimes(long period) : period_(period) {}
   void mode_set(pc::VideoMode) override {}
   // Declined, as a recording declines the refreshes it does not write.
   bool wants_refresh() override { return false; }
@@ -109,23 +108,21 @@ class FullPlaneTimes final : public pc::FrontEnd {
       seconds_per_frame.push_back((thread_cpu_seconds() - stretch_start_) /
                                   static_cast<double>(period_ - 62));
     }
-    if (polls_ == last_) keyboard_.push(0x011B);
   }
   std::vector<double> seconds_per_frame;  // one per stretch, the first first
 
  private:
-  pc::Keyboard& keyboard_;
-  long period_, last_;
+  long period_;
   long polls_ = 0;
   double stretch_start_ = 0;
 };
 
 std::vector<double> full_plane_times(const std::vector<Byte>& file, long period) {
-  pc::Machine machine;
-  pc::install(machine);
-  FullPlaneTimes times(machine.keyboard(), period, 8 * lines_of(file));
-  machine.attach(&times);
-  quor_main(file);
+  session::DemoSession session;
+  FullPlaneTimes times(period);
+  session.attach(&times);
+  session.end_after(8 * lines_of(file));
+  session.run(file);
   return times.seconds_per_frame;
 }
 

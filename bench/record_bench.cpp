@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/quor.h"
 #include "host/record/gif_writer.h"
 #include "host/record/lzw_size.h"
 #include "host/record/ordered_pool.h"
@@ -26,6 +25,7 @@
 #include "host/record/recorder.h"
 #include "host/record/video_writer.h"
 #include "machine/machine.h"
+#include "session/demo_session.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ const std::vector<pc::Refresh>& demo_pictures() {
     std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
     const std::vector<Byte> file{std::istreambuf_iterator<char>(in), {}};
     Collector collector;
-    pc::Machine machine(pc::make_virtual_time());
-    pc::install(machine);
-    host::Recorder recorder(collector, machine.keyboard(), {1000, 1599, false});
-    machine.attach(&recorder);
-    quor_main(file);
+    session::DemoSession session;
+    host::Recorder recorder(collector, {1000, 1599, false});
+    session.attach(&recorder);
+    session.end_after(1599);
+    session.run(file);
     return collector.pictures;
   }();
   return pictures;

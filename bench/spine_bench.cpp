@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "driver/quor.h"
-#include "frame_end.h"
 #include "machine/machine.h"
+#include "refresh_counter.h"
+#include "session/demo_session.h"
 #include "video/vga13asm.h"
 
 namespace {
@@ -17,11 +17,11 @@ using namespace quor;
 void BM_DemoFrames(benchmark::State& state) {
   constexpr long frames = 200;
   for (auto _ : state) {
-    pc::Machine m;
-    pc::install(m);
-    bench::FrameEnd counter(m.keyboard(), frames);
-    m.attach(&counter);
-    quor_main({});
+    session::DemoSession session;
+    bench::RefreshCounter counter;
+    session.attach(&counter);
+    session.end_after(frames);
+    session.run({});
     benchmark::DoNotOptimize(counter.refreshes);
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames * state.iterations()),
@@ -31,7 +31,7 @@ BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeRefresh(benchmark::State& state) {
   pc::Machine m;
-  pc::install(m);
+  const pc::InstalledMachine installed(m);
   init13h_a(512);  // the demo's unchained mode, 128 bytes per row
   pc::Refresh picture;
   for (auto _ : state) {

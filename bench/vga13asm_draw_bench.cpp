@@ -18,13 +18,11 @@ using Clock = std::chrono::steady_clock;
 
 class DemoMode {
  public:
-  DemoMode() {
-    pc::install(*machine_);
-    init13h_a(512);
-  }
+  DemoMode() { init13h_a(512); }
 
  private:
   std::unique_ptr<pc::Machine> machine_ = std::make_unique<pc::Machine>();
+  pc::InstalledMachine installed_{*machine_};
 };
 
 // Runs `draw` as the benchmark, then as many memsets of `bytes` bytes, and reports the ratio.

@@ -21,7 +21,6 @@
 #include <string>
 #include <thread>
 
-#include "driver/quor.h"
 #include "host/window/pausable_time.h"
 #include "host/window/scaling.h"
 #include "host/window/software_scaler.h"
@@ -29,6 +28,7 @@
 #include "machine/machine.h"
 #include "machine/time_source.h"
 #include "resources/resource_check.h"
+#include "session/demo_session.h"
 
 namespace {
 
@@ -117,13 +117,13 @@ Round demo_in_window(std::span<const Byte> resource_file) {
   host::StopSignals signals;
   auto wall_time = std::make_unique<host::PausableTime>(pc::make_wall_time());
   host::PausableTime& time = *wall_time;
-  pc::Machine machine(std::move(wall_time));
-  pc::install(machine);
+  session::DemoSession session(std::move(wall_time));
   const auto frames = static_cast<long>(round_seconds * pc::refreshes_per_second / 2) + 1;
-  host::Window window({.frames = frames}, machine.keyboard(), signals, time);
+  host::Window window({}, session.machine().keyboard(), signals, time);
   FrameTimes times(window);
-  machine.attach(&times);
-  quor_main(resource_file);
+  session.attach(&times);
+  session.end_after(frames);
+  session.run(resource_file);
   const double wall = std::chrono::duration<double>(times.last - times.first).count();
   return {(times.last_cpu - times.first_cpu) / wall, static_cast<double>(times.polls - 1) / wall};
 }

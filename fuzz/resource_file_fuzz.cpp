@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/page.h"
+#include "driver/demo_globals.h"
 #include "effects/sinus.h"
 #include "effects/starwars.h"
 #include "machine/machine.h"
@@ -19,8 +20,8 @@ using namespace quor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pc::Machine machine;
+  static const pc::InstalledMachine installed(machine);
   static const bool ready = [] {
-    pc::install(machine);
     init13h_a(512);
     Chain4off_a();
     return true;
@@ -41,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sinus.Rechnen();
   sinus.Zeigen(5);
 
-  delete std::exchange(p1, nullptr);
-  while (text != nullptr) delete std::exchange(text, text->next);
+  reset_demo_globals();
   return 0;
 }

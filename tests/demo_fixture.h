@@ -9,7 +9,7 @@
 
 namespace quor::test {
 
-inline void write_busy_demo(const std::filesystem::path& file) {
+inline ResourceFile busy_demo() {
   ResourceFile demo;
   for (int g = 32; g < 128; ++g) {
     for (int m = 1; m <= 8; ++m) {
@@ -20,7 +20,11 @@ inline void write_busy_demo(const std::filesystem::path& file) {
   for (const char* line : {"The first line", "and a second", "", "after an empty one"}) {
     demo.add_line(line);
   }
-  demo.write(file);
+  return demo;
+}
+
+inline void write_busy_demo(const std::filesystem::path& file) {
+  busy_demo().write(file);
 }
 
 }  // namespace quor::test

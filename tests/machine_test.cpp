@@ -14,8 +14,6 @@ namespace {
 
 class MachineTest : public ::testing::Test {
  protected:
-  MachineTest() { install(m); }
-
   void set_mode(Byte mode) {
     Registers r;
     r.ax = mode;
@@ -36,6 +34,7 @@ class MachineTest : public ::testing::Test {
   }
 
   Machine m;
+  InstalledMachine installed{m};
 };
 
 TEST_F(MachineTest, PlanarWritesGoToMaskedPlanesAndReadsComeFromTheSelectedOne) {
@@ -395,7 +394,7 @@ TEST_P(StringStoreTest, EqualsItsWordWrites) {
   const FillCase c = GetParam();
   Machine one_by_one, at_once;
   for (Machine* m : {&one_by_one, &at_once}) {
-    install(*m);
+    const InstalledMachine installed(*m);
     Registers r;
     r.ax = 0x13;
     intr(0x10, r);
@@ -406,13 +405,17 @@ TEST_P(StringStoreTest, EqualsItsWordWrites) {
     for (int p = 0; p < 4; ++p) m->vga().plane(p).fill(static_cast<Byte>(0x40 + p));
     outpw(0x3C4, static_cast<Word>(c.mask << 8 | 0x02));
   }
-  install(one_by_one);
-  Word offset = c.offset;
-  for (Word i = 0; i < c.count; ++i, offset = static_cast<Word>(offset + 2)) {
-    vram::write16(offset, c.value);
+  {
+    const InstalledMachine installed(one_by_one);
+    Word offset = c.offset;
+    for (Word i = 0; i < c.count; ++i, offset = static_cast<Word>(offset + 2)) {
+      vram::write16(offset, c.value);
+    }
   }
-  install(at_once);
-  vram::fill16(c.offset, c.value, c.count);
+  {
+    const InstalledMachine installed(at_once);
+    vram::fill16(c.offset, c.value, c.count);
+  }
   for (int p = 0; p < 4; ++p) {
     const VgaAdapter::Plane want = one_by_one.vga().plane(p);
     const VgaAdapter::Plane got = at_once.vga().plane(p);

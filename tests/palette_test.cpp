@@ -15,7 +15,6 @@ namespace {
 class Palette : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::install(m);
     init13h_a(512);
     initpal();
   }
@@ -29,6 +28,7 @@ class Palette : public ::testing::Test {
   }
 
   pc::Machine m;
+  pc::InstalledMachine installed{m};
 };
 
 TEST_F(Palette, GradientEndsAndJoins) {

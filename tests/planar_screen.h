@@ -8,10 +8,7 @@ namespace quor::test {
 
 class PlanarScreen {
  public:
-  PlanarScreen() {
-    pc::install(machine_);
-    init13h_a(512);
-  }
+  PlanarScreen() { init13h_a(512); }
   // Pixel (x, y) of the 512-pixel-wide virtual screen.
   Byte pixel(int x, int y) {
     return machine_.vga().plane(x % 4)[static_cast<std::size_t>(y * 128 + x / 4)];
@@ -23,6 +20,7 @@ class PlanarScreen {
 
  private:
   pc::Machine machine_;
+  pc::InstalledMachine installed_{machine_};
 };
 
 }  // namespace quor::test

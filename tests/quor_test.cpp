@@ -8,24 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "driver/quor.h"
 #include "effects/palette.h"
 #include "effects/random.h"
 #include "machine/machine.h"
+#include "session/demo_session.h"
 
 namespace quor {
 namespace {
 
-// Records what the display showed and ends the run at the keyboard poll of a given frame.
+// Records what the display showed.
 class Watch : public pc::FrontEnd {
  public:
-  Watch(pc::Machine& m, long last_frame) : m_(m), last_frame_(last_frame) {}
   void mode_set(pc::VideoMode mode) override { modes.push_back(mode); }
   void refresh(const pc::Refresh& r) override { shown.push_back({polls, r.start_address}); }
-  void keyboard_poll() override {
-    ++polls;
-    if (polls == last_frame_) m_.keyboard().push(0x1E61);
-  }
+  void keyboard_poll() override { ++polls; }
 
   struct Shown {
     long frames_done;
@@ -34,18 +30,14 @@ class Watch : public pc::FrontEnd {
   std::vector<pc::VideoMode> modes;
   std::vector<Shown> shown;
   long polls = 0;
-
- private:
-  pc::Machine& m_;
-  long last_frame_;
 };
 
 TEST(HauptTest, EveryFrameShowsThePageItDrew) {
-  pc::Machine m;
-  pc::install(m);
-  Watch watch(m, 6);
-  m.attach(&watch);
-  EXPECT_EQ(quor_main({}), 0);
+  session::DemoSession session;
+  Watch watch;
+  session.attach(&watch);
+  session.end_after(6);
+  EXPECT_EQ(session.run({}), 0);
   EXPECT_EQ(watch.polls, 6);
   // Before the loop page 200 is put on display.
   long first_after_setup = 0;
@@ -61,12 +53,12 @@ TEST(HauptTest, EveryFrameShowsThePageItDrew) {
 }
 
 TEST(HauptTest, KeystrokeWaitingAtStartGivesOneFrameAndStaysInTheBuffer) {
-  pc::Machine m;
-  pc::install(m);
+  session::DemoSession session;
+  pc::Machine& m = session.machine();
   m.keyboard().push(0x011B);
-  Watch watch(m, 0);
-  m.attach(&watch);
-  EXPECT_EQ(quor_main({}), 0);
+  Watch watch;
+  session.attach(&watch);
+  EXPECT_EQ(session.run({}), 0);
   EXPECT_EQ(watch.polls, 1);
   ASSERT_FALSE(watch.shown.empty());
   EXPECT_EQ(watch.shown.back().frames_done, 1);
@@ -98,13 +90,13 @@ std::vector<BusAccess> memory_writes(auto first, auto last) {
 // shown, the frame draws into page 0 only, and after page 0 is shown only the visible area of
 // page 200 is cleared.
 TEST(HauptTest, ClearsVideoMemoryAtStartAndTheNewBackPageAfterTheSwap) {
-  auto machine = std::make_unique<pc::Machine>();
-  pc::install(*machine);
-  machine->keyboard().push(0x1C0D);
+  auto session = std::make_unique<session::DemoSession>();
+  pc::Machine& machine = session->machine();
+  machine.keyboard().push(0x1C0D);
   pc::BusTrace bus;
-  machine->trace_bus(&bus);
-  quor_main({});
-  machine->trace_bus(nullptr);
+  machine.trace_bus(&bus);
+  session->run({});
+  machine.trace_bus(nullptr);
 
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < bus.size(); ++i) {
@@ -143,19 +135,18 @@ class RingWatch : public Watch {
 };
 
 TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
-  pc::Machine m;
-  pc::install(m);
-  random_state = 0;
-  RingWatch watch(m, 3);
-  m.attach(&watch);
-  EXPECT_EQ(quor_main({}), 0);
+  session::DemoSession session;
+  RingWatch watch;
+  session.attach(&watch);
+  session.end_after(3);
+  EXPECT_EQ(session.run({}), 0);
   // 210 draws place the stars; in the first frame star 69 respawns, none in the next two.
   std::uint32_t state = 0;
   for (int k = 0; k < 213; ++k) state = state * 134775813u + 1u;
   EXPECT_EQ(random_state, state);
   // The first picture of frame k's page shows the ring turned k times: the turn of frame k
   // reached the DAC before the page went on display.
-  m.attach(nullptr);
+  session.attach(nullptr);
   initpal();
   const Tpalette built = pal;
   auto first = std::find_if(watch.shown.begin(), watch.shown.end(),

@@ -33,8 +33,7 @@ TEST(Recorder, WantsExactlyTheRefreshesItWrites) {
   };
   for (const Case& c : cases) {
     Numbers sink;
-    pc::Keyboard keyboard;
-    Recorder recorder(sink, keyboard, c.range);
+    Recorder recorder(sink, c.range);
     pc::Refresh picture;
     long offered = 0;
     long wanted = 0;

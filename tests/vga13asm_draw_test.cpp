@@ -49,7 +49,6 @@ BusAccess map_mask16(Byte mask) {
 class Drawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::install(*machine);
     init13h_a(512);
     fill_planes(background);
   }
@@ -87,6 +86,7 @@ class Drawing : public ::testing::Test {
   }
 
   std::unique_ptr<pc::Machine> machine = std::make_unique<pc::Machine>();
+  pc::InstalledMachine installed{*machine};
   BusTrace bus;
 };
 

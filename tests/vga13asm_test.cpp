@@ -12,8 +12,8 @@ using pc::BusAccess;
 
 class Vga13Test : public ::testing::Test {
  protected:
-  Vga13Test() { pc::install(m); }
   pc::Machine m;
+  pc::InstalledMachine installed{m};
 };
 
 struct WidthCase {

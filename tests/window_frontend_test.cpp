@@ -269,15 +269,5 @@ TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal)
   EXPECT_EQ(sdl_window(), nullptr);
 }
 
-TEST_F(WindowFrontEndTest, FramesPutsEscIntoTheBufferAtThatFramesPoll) {
-  Window window({.frames = 3}, keyboard_, signals_, time_);
-  window.mode_set(pc::VideoMode::graphics320x200);
-  window.keyboard_poll();
-  window.keyboard_poll();
-  EXPECT_TRUE(keyboard_.contents().empty());
-  window.keyboard_poll();
-  EXPECT_EQ(keyboard_.contents(), std::vector<pc::Keystroke>{0x011B});
-}
-
 }  // namespace
 }  // namespace quor::host

@@ -11,16 +11,20 @@
 
 namespace quor {
 
+HauptLocals haupt_locals;
+
 void Haupt() {
+  Word& ypos = haupt_locals.ypos;
+  Word& yb = haupt_locals.yb;
   // Before the mode set, so the run's first random numbers place the stars.
   InitStarfield();
   init13h_a(512);
   initpal();
   Clrscreen_a();
-  Word ypos = 0;
+  ypos = 0;
   vy = 0;
   setview_a(0, 200);
-  Word yb = 0;
+  yb = 0;
   Chain4off_a();
   do {
     Starwars(ypos, yb);

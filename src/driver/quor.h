@@ -7,6 +7,14 @@
 
 namespace quor {
 
+// Haupt's two crawl counters, alive for its whole run; kept out of its frame so that a
+// snapshot of the run reaches them.
+struct HauptLocals {
+  Word ypos;
+  Word yb;
+};
+extern HauptLocals haupt_locals;
+
 void Haupt();
 // The main block: load the resources from the resource file's bytes, run Haupt; the process's
 // exit code.

@@ -17,10 +17,10 @@ constexpr Word yb_limit = 65535 - deepest_row;
 // whole plane shows the last line, which the text-length limit of the resource check ensures.
 static_assert(yb_limit + 1 - 8 >= 8 * (max_text_lines - 1));
 
+}  // namespace
+
 // Zero from the start, so HorLine_a never reads stale bytes past a run.
 THorLine hl{};
-
-}  // namespace
 
 void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word yb, Byte col) {
   const Txposa& z = p1->zeile[l].xposa;

@@ -5,6 +5,9 @@
 
 namespace quor {
 
+// The crawl's line buffer, shared by every plane row it draws.
+extern THorLine hl;
+
 // Advances the crawl by one frame and draws it into the page at vy. ypos is the highest
 // plane row visited (1..62), yb the scroll counter; both start at 0.
 void Starwars(Word& ypos, Word& yb);

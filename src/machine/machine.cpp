@@ -15,6 +15,22 @@ Machine::Machine(std::unique_ptr<TimeSource> time) : clock_(std::move(time), *th
   load_text_palette(vga_.dac());
 }
 
+Machine::State Machine::state() const {
+  return {vga_,           clock_.position(), keyboard_,      mode_,
+          refresh_count_, text_cells_,       cursor_column_, cursor_row_};
+}
+
+void Machine::restore(const State& state) {
+  vga_ = state.vga;
+  clock_.set_position(state.clock);
+  keyboard_ = state.keyboard;
+  mode_ = state.mode;
+  refresh_count_ = state.refresh_count;
+  text_cells_ = state.text_cells;
+  cursor_column_ = state.cursor_column;
+  cursor_row_ = state.cursor_row;
+}
+
 void Machine::append_to_trace(BusAccess::Kind kind, int width, Word address, Word value) {
   trace_->push_back({kind, width, address, value});
 }

@@ -18,6 +18,7 @@ class Machine final : private RasterEvents {
   explicit Machine(std::unique_ptr<TimeSource> time = make_virtual_time());
 
   VgaAdapter& vga() { return vga_; }
+  const VgaAdapter& vga() const { return vga_; }
   const RasterClock& clock() const { return clock_; }
   Keyboard& keyboard() { return keyboard_; }
   // The front end that receives mode sets and refreshes; null for none.
@@ -77,6 +78,21 @@ class Machine final : private RasterEvents {
   int cursor_column() const { return cursor_column_; }
   int cursor_row() const { return cursor_row_; }
 
+  // Everything the PC holds but its clock's host time, its front end and its bus trace: what a
+  // snapshot of a run copies and puts back.
+  struct State {
+    VgaAdapter vga;
+    RasterClock::Position clock;
+    Keyboard keyboard;
+    VideoMode mode;
+    std::uint64_t refresh_count;
+    std::array<Word, text_columns * text_rows> text_cells;
+    int cursor_column, cursor_row;
+  };
+  State state() const;
+  // Puts the PC back as `state` left it, between two bus accesses; no refresh is composed.
+  void restore(const State& state);
+
  private:
   void retrace_started() override;
   void retrace_ended() override;
@@ -106,10 +122,21 @@ namespace detail {
 inline Machine* installed_machine = nullptr;
 }
 
-// The machine that outp, inp, vram and intr reach.
-inline void install(Machine& machine) {
-  detail::installed_machine = &machine;
-}
+// The machine that outp, inp, vram and intr reach while this lives; the one installed before
+// comes back when it goes, so that no pointer outlives its machine.
+class InstalledMachine {
+ public:
+  explicit InstalledMachine(Machine& machine) : before_(detail::installed_machine) {
+    detail::installed_machine = &machine;
+  }
+  ~InstalledMachine() { detail::installed_machine = before_; }
+  InstalledMachine(const InstalledMachine&) = delete;
+  InstalledMachine& operator=(const InstalledMachine&) = delete;
+
+ private:
+  Machine* before_;
+};
+
 inline Machine& installed() {
   return *detail::installed_machine;
 }

@@ -21,6 +21,13 @@ void RasterClock::step_to_next_edge() {
   }
 }
 
+void RasterClock::set_position(const Position& position) {
+  now_ = position.now;
+  last_read_ = position.last_read;
+  same_reads_ = position.same_reads;
+  time_->jumped_to(now_);
+}
+
 bool RasterClock::poll_retrace() {
   if (in_retrace() == last_read_ && same_reads_ >= 2) step_to_next_edge();
   const bool state = in_retrace();

@@ -28,6 +28,17 @@ class RasterClock {
   // Lets time run to the next retrace edge, raising its event.
   void step_to_next_edge();
 
+  // Where the clock stands, with what a poll has seen: all a snapshot needs of it.
+  struct Position {
+    Dots now = 0;
+    bool last_read = false;
+    int same_reads = 0;
+  };
+  Position position() const { return {now_, last_read_, same_reads_}; }
+  // Puts the clock at `position` without raising the events between; the host's clock takes
+  // it as the present.
+  void set_position(const Position& position);
+
   static bool in_retrace_at(Dots t) {
     return t % dots_per_refresh >= dots_per_refresh - retrace_dots;
   }

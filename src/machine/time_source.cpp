@@ -25,6 +25,7 @@ class WallTime final : public TimeSource {
     }
     std::this_thread::sleep_until(target);
   }
+  void jumped_to(Dots now) override { origin_ = Clock::now() - to_duration(now); }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -22,6 +22,9 @@ class TimeSource {
   virtual ~TimeSource() = default;
   // Returns once the machine's time `when` has been reached on the host.
   virtual void wait_until(Dots when) = 0;
+  // The machine's time was set to `now` (a snapshot restored): a clock of the host takes it as
+  // the present instead of catching up with, or waiting for, the time between.
+  virtual void jumped_to(Dots /*now*/) {}
 };
 
 // Time that costs nothing: polling loops run at full speed and every run is identical.

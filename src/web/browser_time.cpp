@@ -45,6 +45,10 @@ class BrowserTime final : public pc::TimeSource {
     emscripten_sleep(delay > 0 ? static_cast<unsigned>(delay) : 0);
     last_yield_ = emscripten_get_now();
   }
+  void jumped_to(pc::Dots now) override {
+    started_ = true;
+    origin_ = emscripten_get_now() - static_cast<double>(now) * ms_per_dot;
+  }
 
  private:
   static constexpr double ms_per_dot = 1000.0 / pc::dot_clock_hz;

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "driver/quor.h"
-#include "machine/machine.h"
 #include "resources/loadvar.h"
 #include "resources/printable_text.h"
 #include "resources/resource_check.h"
+#include "session/demo_session.h"
 #include "web/browser_time.h"
 #include "web/page_front_end.h"
 
@@ -21,11 +20,10 @@ int main() {
     quor::web::report_exit(1);
     return 1;
   }
-  quor::pc::Machine machine(quor::web::make_browser_time());
-  quor::pc::install(machine);
-  quor::web::PageFrontEnd page(machine);
-  machine.attach(&page);
-  const int code = quor::quor_main(bytes);
+  quor::session::DemoSession session(quor::web::make_browser_time());
+  quor::web::PageFrontEnd page(session.machine());
+  session.attach(&page);
+  const int code = session.run(bytes);
   quor::web::report_exit(code);
   return code;
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "driver/quor.h"
 #include "machine/machine.h"
+#include "session/demo_session.h"
 
 namespace quor::inf {
 
@@ -43,11 +43,10 @@ class PipeFrontEnd final : public pc::FrontEnd {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGPIPE, SIG_DFL);
-  pc::Machine machine(pc::make_wall_time());
-  pc::install(machine);
+  session::DemoSession session(pc::make_wall_time());
   PipeFrontEnd front_end(pipe);
-  machine.attach(&front_end);
-  quor_main(resource_file);
+  session.attach(&front_end);
+  session.run(resource_file);
   _exit(0);
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "driver/quor.h"
 #include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
@@ -19,9 +18,9 @@
 #include "host/record/recording_kind.h"
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
-#include "machine/machine.h"
 #include "resources/printable_text.h"
 #include "resources/resource_types.h"
+#include "session/demo_session.h"
 
 namespace quor::host {
 
@@ -63,14 +62,15 @@ int record_into(const Options& options, std::span<const Byte> resource_file, Rec
   if (!options.quiet && isatty(STDERR_FILENO)) {
     progress.emplace(stderr, range.frames, steady_seconds);
   }
-  pc::Machine machine(pc::make_virtual_time());
-  pc::install(machine);
-  Recorder recorder(*sink, machine.keyboard(), range, [&progress](long frames) {
+  session::DemoSession session;
+  Recorder recorder(*sink, range);
+  session.attach(&recorder);
+  session.end_after(range.frames);
+  session.on_frame_end([&progress](long frames) {
     stop_if_signalled();
     if (progress) progress->frame_done(frames);
   });
-  machine.attach(&recorder);
-  const int code = quor_main(resource_file);
+  const int code = session.run(resource_file);
   stop_if_signalled();
   sink->finish([&progress](std::int64_t done, std::int64_t total) {
     stop_if_signalled();

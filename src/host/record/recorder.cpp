@@ -2,9 +2,7 @@
 
 namespace quor::host {
 
-Recorder::Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range,
-                   std::function<void(long)> frame_ended)
-    : sink_(sink), keyboard_(keyboard), range_(range), frame_ended_(std::move(frame_ended)) {}
+Recorder::Recorder(PictureSink& sink, RecordingRange range) : sink_(sink), range_(range) {}
 
 bool Recorder::wants_refresh() {
   // polls_ frames have ended; the coming refresh belongs to frame polls_ + 1 while it is
@@ -26,8 +24,6 @@ void Recorder::refresh(const pc::Refresh& picture) {
 
 void Recorder::keyboard_poll() {
   ++polls_;
-  if (frame_ended_) frame_ended_(polls_);
-  if (polls_ == range_.frames) keyboard_.push(end_keystroke);
 }
 
 }  // namespace quor::host

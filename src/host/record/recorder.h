@@ -1,27 +1,21 @@
 #pragma once
-// The front end of a recording: picks the refreshes to keep and ends the run after the last
-// frame. Demo frames are counted by the demo's keyboard polls, one at the end of each frame;
-// the picture of frame k is the first refresh composed after the k-th poll, the first one
-// that shows the page drawn in that frame.
-
-#include <functional>
+// The front end of a recording: picks the refreshes to keep. Demo frames are counted by the demo's
+// keyboard polls, one at the end of each frame; the picture of frame k is the first refresh
+// composed after the k-th poll, the first one that shows the page drawn in that frame.
 
 #include "host/record/picture_sink.h"
-#include "machine/keyboard.h"
 
 namespace quor::host {
 
 struct RecordingRange {
   long from = 1;    // first frame written
-  long frames = 1;  // last frame played
+  long frames = 1;  // last frame played (the session ends the run there)
   bool every_refresh = false;
 };
 
 class Recorder final : public pc::FrontEnd {
  public:
-  // frame_ended, if set, hears the number of each demo frame that has been played.
-  Recorder(PictureSink& sink, pc::Keyboard& keyboard, RecordingRange range,
-           std::function<void(long)> frame_ended = {});
+  Recorder(PictureSink& sink, RecordingRange range);
 
   void mode_set(pc::VideoMode) override {}
   // Only the refreshes it writes: the others need not be composed.
@@ -33,15 +27,10 @@ class Recorder final : public pc::FrontEnd {
 
  private:
   PictureSink& sink_;
-  pc::Keyboard& keyboard_;
   RecordingRange range_;
-  std::function<void(long)> frame_ended_;
   long polls_ = 0;
   long last_frame_written_ = 0;
   long written_ = 0;
 };
-
-// The keystroke that --frames puts into the buffer: Esc.
-constexpr pc::Keystroke end_keystroke = 0x011B;
 
 }  // namespace quor::host

@@ -8,6 +8,10 @@ void PausableTime::wait_until(pc::Dots when) {
   time_->wait_until(when + held_);
 }
 
+void PausableTime::jumped_to(pc::Dots now) {
+  time_->jumped_to(now + held_);
+}
+
 void PausableTime::pause() {
   paused_at_ = Clock::now();
 }

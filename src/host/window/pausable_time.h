@@ -15,6 +15,7 @@ class PausableTime final : public pc::TimeSource {
   explicit PausableTime(std::unique_ptr<pc::TimeSource> time);
 
   void wait_until(pc::Dots when) override;
+  void jumped_to(pc::Dots now) override;
   void pause();
   void resume();
 

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/record/recorder.h"
 #include "host/window/bios_keys.h"
 #include "host/window/host_keys.h"
 #include "host/window/scaling.h"
@@ -148,7 +147,6 @@ void Window::draw() {
 
 void Window::keyboard_poll() {
   take_events();
-  if (++polls_ == settings_.frames) keyboard_.push(end_keystroke);
 }
 
 void Window::take_events() {

@@ -40,7 +40,6 @@ struct RunEnded {
 struct WindowSettings {
   int scale = 3;
   bool fullscreen = false;
-  std::optional<long> frames;  // end after this demo frame
 };
 
 class Window final : public pc::FrontEnd {
@@ -77,7 +76,6 @@ class Window final : public pc::FrontEnd {
   pc::Keyboard& keyboard_;
   const StopSignals& signals_;
   PausableTime& time_;
-  long polls_ = 0;
   std::optional<Drawing> drawing_;  // chosen when the window first opens
   // The presenter goes before the window it draws into.
   std::unique_ptr<SDL_Window, SdlDeleter> window_;

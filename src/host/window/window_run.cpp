@@ -1,8 +1,7 @@
 #include "host/window/window_run.h"
 
-#include "driver/quor.h"
 #include "host/window/window.h"
-#include "machine/machine.h"
+#include "session/demo_session.h"
 
 namespace quor::host {
 
@@ -11,13 +10,12 @@ int play_in_window(const Options& options, std::span<const Byte> resource_file) 
   StopSignals signals;
   auto wall_time = std::make_unique<PausableTime>(pc::make_wall_time());
   PausableTime& time = *wall_time;
-  pc::Machine machine(std::move(wall_time));
-  pc::install(machine);
-  Window window({options.scale, options.fullscreen, options.frames}, machine.keyboard(), signals,
-                time);
-  machine.attach(&window);
+  session::DemoSession session(std::move(wall_time));
+  Window window({options.scale, options.fullscreen}, session.machine().keyboard(), signals, time);
+  session.attach(&window);
+  session.end_after(options.frames.value_or(0));
   try {
-    return quor_main(resource_file);
+    return session.run(resource_file);
   } catch (const RunEnded& ended) {
     return ended.exit_code;
   }
