@@ -54,14 +54,13 @@ CLI::Validator kind_check() {
       "");
 }
 
-// CLI11's message and its hint to --help, in one line.
-[[noreturn]] void usage_error(const CLI::ParseError& e) {
-  std::fprintf(stderr, "quor: %s. Run with --help for more information.\n",
-               printable(e.what()).c_str());
-  std::exit(2);
-}
-
 }  // namespace
+
+int report_usage_error(const std::string& what) {
+  std::fprintf(stderr, "quor: %s. Run with --help for more information.\n",
+               printable(what).c_str());
+  return 2;
+}
 
 Options parse_command_line(int argc, char** argv) {
   Options o;
@@ -121,11 +120,6 @@ Options parse_command_line(int argc, char** argv) {
       throw CLI::ValidationError("--record",
                                  std::string("the path is empty; Quor records ") + recording_kinds);
     }
-    if (o.frames && o.from > *o.frames) {
-      throw CLI::ValidationError("--from", "frame " + std::to_string(o.from) +
-                                               " is past the last frame, --frames " +
-                                               std::to_string(*o.frames));
-    }
     o.size = parse_size(size);
     if (o.size && keeps_pixels_exact(*o.record) &&
         !whole_enlargement(o.size->width, o.size->height)) {
@@ -139,7 +133,7 @@ Options parse_command_line(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     std::exit(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    usage_error(e);
+    std::exit(report_usage_error(e.what()));
   }
   return o;
 }

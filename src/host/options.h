@@ -29,4 +29,8 @@ struct Options {
 // reports in one line.
 Options parse_command_line(int argc, char** argv);
 
+// Says what is wrong with the command line in one line, as every usage error does; returns the
+// exit code of one, 2.
+int report_usage_error(const std::string& what);
+
 }  // namespace quor::host

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "driver/quor.h"
 #include "host/record/enlargement.h"
@@ -98,10 +99,12 @@ int record(const Options& options, std::span<const Byte> resource_file) {
   range.from = options.from;
   range.frames = options.frames.value_or(one_pass(resource_file));
   range.every_refresh = options.every_refresh;
+  // It would write nothing. Said here alone: without --frames only the file tells the last frame.
   if (range.from > range.frames) {
-    std::fprintf(stderr, "quor: --from %ld is past the last frame, %ld (one pass of the crawl)\n",
-                 range.from, range.frames);
-    return 2;
+    return report_usage_error(
+        "--from: frame " + std::to_string(range.from) + " is past the last frame, " +
+        (options.frames ? "--frames " + std::to_string(range.frames)
+                        : std::to_string(range.frames) + " (one pass of the crawl)"));
   }
 
   const StopSignals signals;
