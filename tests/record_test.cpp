@@ -164,6 +164,36 @@ TEST(RecordTest, SizesThatAreNotWholeEnlargementsAreUsageErrors) {
   fs::remove_all(dir);
 }
 
+// The last frame is --frames or one pass of the crawl (8 x 1 line + 62 for this demo): --from may
+// be it, and past it is the same one usage line either way, with nothing written.
+TEST(RecordTest, FromPastTheLastFrameIsOneUsageLine) {
+  const auto dir = demo_folder("from");
+  ASSERT_EQ(run_quor(dir, "--record last --from 70").exit_code, 0);
+  std::vector<std::string> last;
+  for (const auto& e : fs::directory_iterator(dir / "last")) last.push_back(e.path().filename());
+  EXPECT_EQ(last, std::vector<std::string>{"frame-00070.png"});
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"--record out --from 71",
+       "quor: --from: frame 71 is past the last frame, 70 (one pass of the crawl). Run with "
+       "--help for more information.\n"},
+      {"--record out.gif --from 50 --frames 10",
+       "quor: --from: frame 50 is past the last frame, --frames 10. Run with --help for more "
+       "information.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult run = run_quor(dir, c.args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "out.gif"));
+  fs::remove_all(dir);
+}
+
 TEST(RecordTest, UsageErrorsExitTwo) {
   const auto dir = test_folder("usage");
   for (const char* args : {"--frames 0 --record x", "--from 2", "--no-such-option", "--frames abc",

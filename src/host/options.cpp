@@ -1,13 +1,16 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
-#include "host/record/enlargement.h"
 #include "host/record/recording_kind.h"
 #include "resources/printable_text.h"
 
@@ -47,21 +50,72 @@ CLI::Validator kind_check() {
       [](std::string& value) -> std::string {
         if (!recording_kind(value)) {
           return value + ": Quor does not record this kind (told by the extension); it records " +
-                 recording_kinds;
+                 recording_kinds_text();
         }
         return {};
       },
       "");
 }
 
-// CLI11's message and its hint to --help, in one line.
-[[noreturn]] void usage_error(const CLI::ParseError& e) {
-  std::fprintf(stderr, "quor: %s. Run with --help for more information.\n",
-               printable(e.what()).c_str());
-  std::exit(2);
+// "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+std::string label(const RecordingKind& kind) {
+  return kind.extension.empty() ? "the folder" : std::string(kind.extension);
+}
+
+std::string size_text(PictureSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string record_help() {
+  std::string text =
+      "Write pictures instead of opening a window, of the kind PATH's extension names (in any "
+      "case):";
+  std::vector<std::string> not_ffmpeg;
+  for (const RecordingKind& kind : recording_kinds()) {
+    text += kind.extension.empty() ? " none or a trailing /" : " " + std::string(kind.extension);
+    text += " (" + std::string(kind.name) + (kind.exact ? ", exact);" : ", lossy);");
+    if (!std::holds_alternative<FfmpegSink>(kind.sink)) not_ffmpeg.push_back(label(kind));
+  }
+  return text + " all but " + listed(not_ffmpeg) + " through ffmpeg; any other is refused";
+}
+
+std::string size_help() {
+  std::vector<std::string> lossy;
+  std::vector<std::pair<PictureSize, std::vector<std::string>>> defaults;
+  for (const RecordingKind& kind : recording_kinds()) {
+    if (!kind.exact) lossy.push_back(label(kind));
+    auto same = std::find_if(defaults.begin(), defaults.end(),
+                             [&](const auto& d) { return d.first == kind.default_size; });
+    if (same == defaults.end()) same = defaults.insert(defaults.end(), {kind.default_size, {}});
+    same->second.push_back(label(kind));
+  }
+  std::string text =
+      "With --record: the pictures' size. The exact kinds keep every pixel and take whole "
+      "multiples of 320x200 per side (1600x1200 shows 4:3 with square pixels); the lossy ones (" +
+      listed(lossy) + ") take any even size, enlarged as the window enlarges. Default:";
+  for (std::size_t i = 0; i < defaults.size(); ++i) {
+    text +=
+        (i > 0 ? "; " : " ") + size_text(defaults[i].first) + " for " + listed(defaults[i].second);
+  }
+  return text + ". Every video is tagged to show at 4:3";
 }
 
 }  // namespace
+
+int report_usage_error(const std::string& what) {
+  std::fprintf(stderr, "quor: %s. Run with --help for more information.\n",
+               printable(what).c_str());
+  return 2;
+}
 
 Options parse_command_line(int argc, char** argv) {
   Options o;
@@ -73,14 +127,7 @@ Options parse_command_line(int argc, char** argv) {
                  "The resource file to play (default: Quor.inf in the current folder)");
   app.set_version_flag("--version", std::string("quor ") + QUOR_VERSION);
   auto* record =
-      app.add_option("--record", o.record,
-                     "Write pictures instead of opening a window, to a kind told by PATH's "
-                     "extension: a folder that receives frame-00001.png, ... for a PATH without "
-                     "one; .gif, .apng or .webp an animated picture; .mp4, .webm or .mkv a "
-                     "video; .mov or .avi a lossless video (all but the folder and the GIF "
-                     "through ffmpeg)")
-          ->type_name("PATH")
-          ->check(kind_check());
+      app.add_option("--record", o.record, record_help())->type_name("PATH")->check(kind_check());
   app.add_option("--frames", o.frames,
                  "End after frame N (with --record, default: one pass of the crawl)")
       ->type_name("N")
@@ -93,13 +140,7 @@ Options parse_command_line(int argc, char** argv) {
                "With --record: write all 70.086 refreshes per second, not one per frame")
       ->needs(record);
   std::string size;
-  app.add_option(
-         "--size,--video-size", size,
-         "With --record: the pictures' size. A .mp4, .webm or .mkv video takes any even size, "
-         "enlarged as the window enlarges (default 1280x960); the other kinds keep "
-         "every pixel exact and take whole multiples of 320x200 per side (default "
-         "320x200; 1600x1200 shows 4:3 with square pixels). Every video is tagged to show at "
-         "4:3")
+  app.add_option("--size,--video-size", size, size_help())
       ->type_name("WxH")
       ->check(size_check())
       ->needs(record);
@@ -119,16 +160,10 @@ Options parse_command_line(int argc, char** argv) {
     app.parse(argc, argv);
     if (o.record && o.record->empty()) {
       throw CLI::ValidationError("--record",
-                                 std::string("the path is empty; Quor records ") + recording_kinds);
-    }
-    if (o.frames && o.from > *o.frames) {
-      throw CLI::ValidationError("--from", "frame " + std::to_string(o.from) +
-                                               " is past the last frame, --frames " +
-                                               std::to_string(*o.frames));
+                                 "the path is empty; Quor records " + recording_kinds_text());
     }
     o.size = parse_size(size);
-    if (o.size && keeps_pixels_exact(*o.record) &&
-        !whole_enlargement(o.size->width, o.size->height)) {
+    if (o.size && !takes_size(*recording_kind(*o.record), *o.size)) {
       throw CLI::ValidationError(
           "--size", size + ": " + *o.record +
                         " keeps every pixel exact, so its size is a whole multiple of 320x200 "
@@ -139,7 +174,7 @@ Options parse_command_line(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     std::exit(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    usage_error(e);
+    std::exit(report_usage_error(e.what()));
   }
   return o;
 }

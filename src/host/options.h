@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace quor::host {
+#include "host/picture_size.h"
 
-struct PictureSize {
-  int width = 0, height = 0;
-};
+namespace quor::host {
 
 struct Options {
   std::string resource_file = "Quor.inf";  // the demo to play, in the current folder by default
@@ -16,8 +14,7 @@ struct Options {
   std::optional<long> frames;              // end after this demo frame
   long from = 1;                           // with record: the first frame written
   bool every_refresh = false;
-  // With record: the pictures' size; without, the kind's own: 1280x960 for a lossy video,
-  // 320x200 for the others.
+  // With record: the pictures' size; without, the kind's own (record/recording_kind.h).
   std::optional<PictureSize> size;
   bool quiet = false;       // no progress line
   std::optional<int> jobs;  // with record: the workers that encode (default: one per processor)
@@ -28,5 +25,9 @@ struct Options {
 // Parses argv. Exits with 0 after --help or --version and with 2 on a usage error, which it
 // reports in one line.
 Options parse_command_line(int argc, char** argv);
+
+// Says what is wrong with the command line in one line, as every usage error does; returns the
+// exit code of one, 2.
+int report_usage_error(const std::string& what);
 
 }  // namespace quor::host

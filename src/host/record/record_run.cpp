@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
@@ -33,27 +35,33 @@ long one_pass(std::span<const Byte> resource_file) {
   return 8 * lines + 62;
 }
 
+// One call for each alternative of a variant.
+template <class... Calls>
+struct Overloaded : Calls... {
+  using Calls::operator()...;
+};
+
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
+  const RecordingKind& kind = *recording_kind(path);
   const PictureTiming timing = picture_timing(options.every_refresh);
-  // Exact kinds as the VGA made them; lossy videos at the monitor's 4:3 in a common size.
-  const PictureSize size = options.size.value_or(
-      keeps_pixels_exact(path) ? PictureSize{pc::screen_width, pc::screen_height}
-                               : PictureSize{1280, 960});
+  const PictureSize size = options.size.value_or(kind.default_size);
   const Enlargement enlargement =
       whole_enlargement(size.width, size.height).value_or(Enlargement{});
   const int workers = options.jobs.value_or(usable_processors());
-  switch (*recording_kind(path)) {
-    case RecordingKind::gif:
-      return std::make_unique<GifWriter>(path, timing, enlargement, workers);
-    case RecordingKind::video:
-      return std::make_unique<VideoWriter>(path, *video_format(path),
-                                           VideoSize{size.width, size.height}, timing, workers);
-    case RecordingKind::png_folder:
-      break;
-  }
-  return std::make_unique<PngFolder>(path, options.every_refresh ? "refresh" : "frame", enlargement,
-                                     workers);
+  return std::visit(
+      Overloaded{[&](const PngFolderSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<PngFolder>(
+                       path, options.every_refresh ? "refresh" : "frame", enlargement, workers);
+                 },
+                 [&](const GifSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<GifWriter>(path, timing, enlargement, workers);
+                 },
+                 [&](const FfmpegSink& ffmpeg) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<VideoWriter>(
+                       path, ffmpeg.format, VideoSize{size.width, size.height}, timing, workers);
+                 }},
+      kind.sink);
 }
 
 int record_into(const Options& options, std::span<const Byte> resource_file, RecordingRange range) {
@@ -98,10 +106,12 @@ int record(const Options& options, std::span<const Byte> resource_file) {
   range.from = options.from;
   range.frames = options.frames.value_or(one_pass(resource_file));
   range.every_refresh = options.every_refresh;
+  // It would write nothing. Said here alone: without --frames only the file tells the last frame.
   if (range.from > range.frames) {
-    std::fprintf(stderr, "quor: --from %ld is past the last frame, %ld (one pass of the crawl)\n",
-                 range.from, range.frames);
-    return 2;
+    return report_usage_error(
+        "--from: frame " + std::to_string(range.from) + " is past the last frame, " +
+        (options.frames ? "--frames " + std::to_string(range.frames)
+                        : std::to_string(range.frames) + " (one pass of the crawl)"));
   }
 
   const StopSignals signals;

@@ -2,27 +2,124 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
+#include <cstdlib>
+#include <vector>
+
+#include "host/record/enlargement.h"
+#include "machine/refresh.h"
 
 namespace quor::host {
 
-const char* const recording_kinds =
-    "a folder of PNG pictures (a path without extension), .gif, .apng, .webp (animated "
-    "pictures), .mp4, .webm, .mkv (videos), .mov, .avi (lossless videos)";
+namespace {
 
-std::optional<RecordingKind> recording_kind(const std::filesystem::path& path) {
+constexpr bool exact = true;
+constexpr bool lossy = false;
+
+// Exact kinds as the VGA made them; lossy videos at the monitor's 4:3 in a common size.
+constexpr PictureSize vga_size{pc::screen_width, pc::screen_height};
+constexpr PictureSize video_size{1280, 960};
+
+// Square pixels would show the 320x200 picture at 16:10; the tag makes players show 4:3.
+const std::string four_by_three = "setdar=4/3";
+const std::string lossy_filters =
+    four_by_three + ",scale=out_color_matrix=bt709:out_range=tv,format=yuv420p";
+
+// The chunks of the lossy kinds keep every picture's time at the exact rate, where Matroska
+// and WebM round it to the millisecond: the joined file then rounds each time once. (NUT
+// keeps the times too but not the colour tags that VP9 leaves to its container.)
+const std::string chunk_container = "mp4";
+
+std::vector<std::string> lossy_encoder(std::vector<std::string> encoder) {
+  std::vector<std::string> args = {"-colorspace", "bt709", "-color_primaries", "bt709",
+                                   "-color_trc",  "bt709", "-color_range",     "tv"};
+  args.insert(args.end(), encoder.begin(), encoder.end());
+  return args;
+}
+
+const std::vector<std::string> h264 =
+    lossy_encoder({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18"});
+const std::vector<std::string> vp9 =
+    lossy_encoder({"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
+                   "-cpu-used", "4", "-row-mt", "1"});
+
+// The lossy kinds are encoded in chunks, each on its own and in parallel, and joined without
+// encoding again. The exact ones are made in one piece: fast enough as they are, and their
+// animated pictures cannot be joined by copying.
+FfmpegSink chunked(VideoFormat format, const std::vector<std::string>& encoder,
+                   std::vector<std::string> joined) {
+  std::vector<std::string> args = {"-vf", lossy_filters};
+  args.insert(args.end(), encoder.begin(), encoder.end());
+  args.insert(args.end(), {"-f", chunk_container});
+  return {format, args, std::move(joined)};
+}
+
+FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder) {
+  return {format, std::move(encoder), {}};
+}
+
+const std::vector<RecordingKind>& table() {
+  static const std::vector<RecordingKind> kinds = {
+      {"", "folder of PNG pictures", exact, vga_size, PngFolderSink{}},
+      {".gif", "animated GIF", exact, vga_size, GifSink{}},
+      {".apng", "animated PNG", exact, vga_size,
+       whole(VideoFormat::apng,
+             {"-c:v", "apng", "-pix_fmt", "rgb24", "-plays", "0", "-f", "apng"})},
+      {".webp", "animated WebP", exact, vga_size,
+       whole(VideoFormat::webp, {"-c:v", "libwebp_anim", "-lossless", "1", "-pix_fmt", "bgra",
+                                 "-loop", "0", "-f", "webp"})},
+      {".mp4", "H.264 video", lossy, video_size,
+       chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"})},
+      {".webm", "VP9 video", lossy, video_size, chunked(VideoFormat::webm, vp9, {"-f", "webm"})},
+      {".mkv", "H.264 video in Matroska", lossy, video_size,
+       chunked(VideoFormat::mkv, h264, {"-f", "matroska"})},
+      {".mov", "QuickTime Animation video", exact, vga_size,
+       whole(VideoFormat::mov,
+             {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"})},
+      {".avi", "FFV1 video", exact, vga_size,
+       whole(VideoFormat::avi,
+             {"-vf", four_by_three, "-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "avi"})},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+std::span<const RecordingKind> recording_kinds() {
+  return table();
+}
+
+const RecordingKind* recording_kind(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension.empty()) return RecordingKind::png_folder;
-  if (extension == ".gif") return RecordingKind::gif;
-  if (video_format(path)) return RecordingKind::video;
-  return std::nullopt;
+  for (const RecordingKind& kind : table()) {
+    if (kind.extension == extension) return &kind;
+  }
+  return nullptr;
 }
 
-bool keeps_pixels_exact(const std::filesystem::path& path) {
-  const std::optional<VideoFormat> format = video_format(path);
-  return !format || is_exact(*format);
+const FfmpegSink& ffmpeg_sink(VideoFormat format) {
+  for (const RecordingKind& kind : table()) {
+    const auto* ffmpeg = std::get_if<FfmpegSink>(&kind.sink);
+    if (ffmpeg && ffmpeg->format == format) return *ffmpeg;
+  }
+  // Every format has its row; reaching here is a fault of the table.
+  std::abort();
+}
+
+std::string recording_kinds_text() {
+  std::string text;
+  for (const RecordingKind& kind : table()) {
+    if (!text.empty()) text += ", ";
+    text += kind.extension.empty()
+                ? "a " + std::string(kind.name) + " (a path without extension)"
+                : std::string(kind.extension) + " (" + std::string(kind.name) + ")";
+  }
+  return text;
+}
+
+bool takes_size(const RecordingKind& kind, PictureSize size) {
+  return !kind.exact || whole_enlargement(size.width, size.height).has_value();
 }
 
 }  // namespace quor::host

@@ -1,24 +1,56 @@
 #pragma once
-// What --record PATH makes, told by the path's extension (in any case): a folder of PNG pictures
-// for a path without one (or ending in /), a GIF, or one of the kinds ffmpeg makes.
+// What --record PATH makes, told by the path's extension (in any case): one table of the kinds,
+// from which the help, the refusal of an unknown extension, the sizes and the sink all follow.
 
 #include <filesystem>
-#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
+#include "host/picture_size.h"
 #include "host/record/video_format.h"
 
 namespace quor::host {
 
-enum class RecordingKind { png_folder, gif, video };
+// The sinks that write a kind's pictures.
+struct PngFolderSink {};
+struct GifSink {};
+// ffmpeg's arguments for 32-bit BGRA pictures already at the file's size.
+struct FfmpegSink {
+  VideoFormat format;
+  // Filters, encoder and container: of the whole file, or of one chunk when it is chunked.
+  std::vector<std::string> encoder;
+  // The container the chunks are joined in; none for a file made in one piece.
+  std::vector<std::string> joined;
+};
+using Sink = std::variant<PngFolderSink, GifSink, FfmpegSink>;
 
-// Nothing for an extension Quor does not record, rather than a folder of that name.
-std::optional<RecordingKind> recording_kind(const std::filesystem::path& path);
+struct RecordingKind {
+  std::string_view extension;  // lower case with its dot; empty for the folder
+  std::string_view name;       // what it is, as the help, messages and README call it
+  // Every pixel's colour kept, so that it takes only whole enlargements of 320x200.
+  bool exact = true;
+  PictureSize default_size;
+  Sink sink;
+};
 
-// The kinds, for messages: "a folder (a path without extension), .gif, ...".
-extern const char* const recording_kinds;
+// Every kind, the folder first.
+std::span<const RecordingKind> recording_kinds();
 
-// Whether the kind keeps every pixel exactly, so that it takes only whole enlargements of
-// 320x200; lossy videos take any size. path: one whose kind is known.
-bool keeps_pixels_exact(const std::filesystem::path& path);
+// The kind of the path's extension, the folder for a path without one (or ending in /);
+// nothing for an extension Quor does not record, rather than a folder of that name.
+const RecordingKind* recording_kind(const std::filesystem::path& path);
+
+// The ffmpeg kind of the format.
+const FfmpegSink& ffmpeg_sink(VideoFormat format);
+
+// Every kind in one line, for messages: "a folder of PNG pictures (a path without extension),
+// .gif (animated GIF), ...".
+std::string recording_kinds_text();
+
+// Whether the kind takes pictures of this size: an exact kind whole enlargements only.
+bool takes_size(const RecordingKind& kind, PictureSize size);
 
 }  // namespace quor::host
