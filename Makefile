@@ -17,8 +17,8 @@ PROGRAMS := quor quor-inf default_content
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all programs run install test test-native test-asan test-web web serve web-measure \
-	bench-programs bench gif-measure clean \
+.PHONY: all programs run install test check-includes test-native test-asan test-web web serve \
+	web-measure bench-programs bench gif-measure clean \
 	fuzz-build fuzz test-fuzz
 
 all: programs
@@ -34,7 +34,12 @@ run: programs
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test: test-native test-asan test-web $(TEST_FUZZ)
+test: check-includes test-native test-asan test-web $(TEST_FUZZ)
+
+# The one-way layering of ARCHITECTURE.md, after the check's own self-test.
+check-includes:
+	@scripts/check-includes --self-test
+	scripts/check-includes
 
 test-native:
 	@scripts/install-deps run test

@@ -31,7 +31,7 @@ struct Array {
   friend constexpr bool operator==(const Array&, const Array&) = default;
 };
 
-// A Pascal string[255]: the length byte at [0], the characters at [1..255].
+// A string of at most 255 characters: the length byte at [0], the characters at [1..255].
 using String255 = Array<Byte, 0, 255>;
 
 }  // namespace quor

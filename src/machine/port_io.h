@@ -1,5 +1,5 @@
 #pragma once
-// Port I/O of the software PC, as the demo's assembler routines use it. Inline: the drawing
+// Port I/O of the software PC, as the video layer's routines use it. Inline: the drawing
 // routines make one port access for nearly every memory write.
 
 #include "core/types.h"

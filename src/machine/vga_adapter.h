@@ -1,6 +1,21 @@
 #pragma once
 // The VGA adapter as the demo programs it: four 64 KiB planes, the sequencer, CRT controller,
 // graphics controller, attribute controller with its flip-flop, the DAC and the bank port.
+//
+// Not modelled, as the demo's code needs none of it; a register of these features keeps what is
+// written to it and changes nothing:
+// - write modes 1-3, the Bit Mask, Set/Reset, Data Rotate and the latches: every write is write
+//   mode 0 to the planes the Map Mask enables; read mode 1 and Colour Compare;
+// - Chain 4 beyond its address rule (offset A is plane A & 3 at A & FFFCh); odd/even addressing;
+// - the split screen (Line Compare), Preset Row Scan, scan doubling, any picture but 320x200 in
+//   256 colours; the attribute palette, the overscan border, Colour Select;
+// - the CRTC's timing: the raster is always mode 13h's 800 dots by 449 lines, with no horizontal
+//   retrace (Input Status 1 bit 0 is set only in the vertical retrace);
+// - the DAC's ports 3C6h-3C9h, which read FFh and ignore writes (the DAC is reached through the
+//   video BIOS); the bank port maps nothing: the A000h window is always the planes' 64 KiB;
+// - text rendering: text mode composes no refresh; its cells and cursor are kept in machine.h;
+// - everything else of a PC: sound, the timer, hardware interrupts, the keyboard controller,
+//   the processor (the demo is native code that calls port_io.h, video_memory.h and bios.h).
 
 #include <array>
 #include <bit>

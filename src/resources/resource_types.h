@@ -24,7 +24,7 @@ static_assert(sizeof(Tzeile) == 642);
 static_assert(sizeof(TEbene) == 64202);
 using PEbene = TEbene*;
 
-// A Pascal string[40]: the length byte at [0], the characters at [1..40].
+// A string of at most 40 characters: the length byte at [0], the characters at [1..40].
 using String40 = Array<Byte, 0, 40>;
 
 struct Rtext;

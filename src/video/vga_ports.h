@@ -1,5 +1,5 @@
 #pragma once
-// The adapter ports the video layer programs, under the names of its assembler source.
+// The adapter ports the video layer programs, under the names its routines use.
 
 #include "core/types.h"
 
