@@ -83,7 +83,11 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	@scripts/install-deps test
 	cd web && npm ci --no-audit --no-fund
 
+# The page's keystrokes are checked against the window's table, which a test program prints.
 test-web: web web/node_modules/.package-lock.json
+	@scripts/install-deps run test
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) --target key_table_dump
 	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/*.test.js
 
 web-measure: web web/node_modules/.package-lock.json

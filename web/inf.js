@@ -71,6 +71,31 @@ export function check(inf, bytes, name) {
   return { sound: ok, lines };
 }
 
+// The settings a plane.conf must give, in its order, and the values each takes:
+// [{ name, least, most, least_excluded }], least_excluded meaning above least.
+export function plane_setting_rules(inf) {
+  const { outputs } = call(inf, 'plane_settings', []);
+  return JSON.parse(decoder.decode(outputs[0]));
+}
+
+// Each setting's value as a plane.conf's text writes it, by name: '' where it sets none, and as
+// written where the build refuses it.
+export function plane_values(inf, text) {
+  const { outputs } = call(inf, 'plane_values', [text]);
+  return Object.fromEntries(plane_setting_rules(inf).map((rule, k) => [rule.name, decoder.decode(outputs[k])]));
+}
+
+// The plane.conf that sets these values (texts, by name).
+export function plane_text(inf, values) {
+  const { outputs } = call(inf, 'plane_text', plane_setting_rules(inf).map((rule) => values[rule.name]));
+  return decoder.decode(outputs[0]);
+}
+
+// Whether a font's bytes (unpacked) are a PSF font, which the build reads as one.
+export function is_psf(inf, bytes) {
+  return call(inf, 'is_psf', [bytes]).ok;
+}
+
 // A gzipped font unpacked by the browser's own stream, as the command unpacks it with zlib;
 // other bytes as they are. Throws for a broken gzip stream.
 export async function unpack_font(bytes) {

@@ -1,6 +1,7 @@
 // The player page: plays the Quor.inf beside it, a demo shared from the studio (index.html#...),
 // or a Quor.inf dropped onto the page.
-import { fit_canvas, Player, resource_read_limit } from './player.js';
+import { resource_read_limit } from './demo_rules.js';
+import { fit_canvas, Player } from './player.js';
 import { decode_share } from './share.js';
 import { build, load_inf } from './inf.js';
 import { with_font } from './sources.js';
@@ -27,7 +28,7 @@ window.addEventListener('dragover', (event) => event.preventDefault());
 window.addEventListener('drop', async (event) => {
   event.preventDefault();
   const file = event.dataTransfer.files[0];
-  if (file) player.play(new Uint8Array(await file.slice(0, resource_read_limit).arrayBuffer()));
+  if (file) player.play(new Uint8Array(await file.slice(0, await resource_read_limit()).arrayBuffer()));
 });
 
 // A shared demo's file, built as the studio builds it; or a note on why it cannot be.

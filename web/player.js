@@ -1,6 +1,8 @@
 // The demo on a canvas, for the player page and the studio: runs a Quor.inf in a fresh
 // instance of the module, feeds it keys, shows the text screen it leaves, and starts another
 // run on a click or key. A new file replaces the run in progress at once.
+import { create_demo } from './demo_module.js';
+import { demo_rules_ready } from './demo_rules.js';
 import { bios_keystroke } from './keystroke.js';
 
 const text_mode = 0x03;
@@ -10,18 +12,9 @@ const graphics_mode = 0x13;
 const text_screen = { width: 720, height: 400, cell_width: 9, cell_height: 16, cursor_top: 13, cursor_rows: 2 };
 const cursor_blink_ms = (16 * 1000) / 70.086;
 
-// The most a playable Quor.inf holds (the fixed part and 8184 text records of 41 bytes, and a
-// record's worth of ignored bytes): one byte more is all the demo's check reads of a longer
-// file, so a huge dropped file is never read whole.
-export const resource_read_limit = 80842 + 41 * 8185;
-
-// The module's code, compiled once: every run instantiates it afresh, whose globals start
-// zeroed as the demo expects, without fetching or compiling it again.
-let compiled = null;
-function compiled_module() {
-  compiled ??= WebAssembly.compileStreaming(fetch('quor.wasm'));
-  return compiled;
-}
+// Keys the browser keeps, which never reach the PC (as the window keeps Alt+Enter): F11 is its
+// full screen.
+const browser_keys = new Set(['F11']);
 
 export class Player {
   // canvas: where the demo shows; message: where a failed run's lines go; hint: shown under
@@ -47,6 +40,7 @@ export class Player {
   // A keydown for the demo: buffered while it runs, a fresh run once it has ended. True when
   // the key was the PC's.
   key(event) {
+    if (browser_keys.has(event.code)) return false;
     const keystroke = bios_keystroke(event);
     if (keystroke === null) return false;
     if (this.status.state === 'running') this.run.keystrokes.push(keystroke);
@@ -165,27 +159,26 @@ export class Player {
       },
     };
     const file = this.file;
-    createQuor({
-      quor_page: page,
-      instantiateWasm(imports, receive) {
-        compiled_module()
-          .then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance), (error) => player.fail(run, `quor: ${error}`));
-        return {};
-      },
-      // The demo reads Quor.inf from its current directory, as on the PC.
-      preRun: [(module) => file && module.FS.writeFile('Quor.inf', file)],
-      // Only what the program itself writes: not the loader's notes on how it got the wasm.
-      onRuntimeInitialized: () => (run.error_lines = []),
-      print: (line) => console.log(line),
-      printErr: (line) => {
-        if (run.stale) return;
-        console.error(line);
-        if (status.state === 'failed') player.show_message(line);
-        else run.error_lines.push(line);
-      },
-      onAbort: () => player.fail(run),
-    }).catch((error) => player.fail(run, `quor: ${error}`));
+    const failed = (error) => player.fail(run, `quor: ${error}`);
+    // Started once the rules answer, so that every key from the demo's first frame on is asked.
+    demo_rules_ready.then(() => {
+      if (run.stale) return;
+      create_demo({
+        quor_page: page,
+        // The demo reads Quor.inf from its current directory, as on the PC.
+        preRun: [(module) => file && module.FS.writeFile('Quor.inf', file)],
+        // Only what the program itself writes: not the loader's notes on how it got the wasm.
+        onRuntimeInitialized: () => (run.error_lines = []),
+        print: (line) => console.log(line),
+        printErr: (line) => {
+          if (run.stale) return;
+          console.error(line);
+          if (status.state === 'failed') player.show_message(line);
+          else run.error_lines.push(line);
+        },
+        onAbort: () => player.fail(run),
+      }, failed).catch(failed);
+    });
   }
 }
 

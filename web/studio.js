@@ -1,7 +1,8 @@
 // The studio: editors for every source of a Quor.inf beside the demo, which plays each good
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
-import { build, check, dump, load_inf, unpack_font } from './inf.js';
-import { fit_canvas, Player, resource_read_limit } from './player.js';
+import { build, check, dump, is_psf, load_inf, plane_setting_rules, plane_text, plane_values, unpack_font } from './inf.js';
+import { resource_read_limit } from './demo_rules.js';
+import { fit_canvas, Player } from './player.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -14,14 +15,13 @@ const canvas = $('screen');
 const player = new Player({ canvas, message: $('run-message'), hint: $('hint') });
 const inf = await load_inf();
 
-// The five plane settings, with the ranges quor-inf takes (the sliders keep to sensible ones).
-const plane_settings = [
-  { name: 'tilt', min: 0, max: 90, step: 0.5 },
-  { name: 'eye_height', min: 0, max: 1000, step: 1 },
-  { name: 'eye_distance', min: 1, max: 1000, step: 1 },
-  { name: 'near_width', min: 1, max: 320, step: 1 },
-  { name: 'bottom', min: 0, max: 199, step: 1 },
-];
+// The plane's settings over the ranges quor-inf takes: the sliders move tilt by half degrees and
+// the rest by whole units, and stop a step inside a bound that the range leaves out.
+const slider_steps = { tilt: 0.5 };
+const plane_settings = plane_setting_rules(inf).map((rule) => {
+  const step = slider_steps[rule.name] ?? 1;
+  return { name: rule.name, step, min: rule.least_excluded ? rule.least + step : rule.least, max: rule.most };
+});
 
 // What the tests and the measure script look at.
 const studio = (window.quor_studio = {
@@ -93,19 +93,6 @@ function source_name(part) {
   return sources.plane.name;
 }
 
-function settings_text(values) {
-  return plane_settings.map((s) => `${s.name} = ${values[s.name]}\n`).join('');
-}
-
-function settings_of(text) {
-  const values = {};
-  for (const s of plane_settings) {
-    const found = new RegExp(`^\\s*${s.name}\\s*=\\s*([^#\\s]+)`, 'm').exec(text);
-    values[s.name] = found ? found[1] : String(s.min);
-  }
-  return values;
-}
-
 // The plane's sliders and number boxes, each pair kept equal.
 function make_settings() {
   for (const s of plane_settings) {
@@ -141,23 +128,19 @@ async function show_sources() {
   if (table) {
     editors.plane.area.value = sources.plane.text;
   } else {
-    const values = settings_of(sources.plane.text);
+    const values = plane_values(inf, sources.plane.text);
     for (const s of plane_settings) {
       $(`${s.name}-slider`).value = values[s.name];
       $(`${s.name}-number`).value = values[s.name];
     }
   }
   const font = sources.font;
-  const text_art = !font || !is_psf(font.bytes);
+  const text_art = !font || !is_psf(inf, font.bytes);
   $('font-name').textContent = font ? font.name : '(built-in)';
   $('font-text').hidden = !text_art;
   $('font-binary').hidden = text_art;
   if (!font) editors.font.area.value = new TextDecoder().decode((await builtin_font()).bytes);
   else if (text_art) editors.font.area.value = new TextDecoder().decode(font.bytes);
-}
-
-function is_psf(bytes) {
-  return (bytes[0] === 0x36 && bytes[1] === 0x04) || (bytes[0] === 0x72 && bytes[1] === 0xb5 && bytes[2] === 0x4a && bytes[3] === 0x86);
 }
 
 // The editors' texts as sources.
@@ -170,10 +153,10 @@ async function read_editors() {
     next.plane = { ...sources.plane, text: editors.plane.area.value };
   } else {
     const values = Object.fromEntries(plane_settings.map((s) => [s.name, $(`${s.name}-number`).value]));
-    next.plane = { name: 'plane.conf', table: false, text: settings_text(values) };
+    next.plane = { name: 'plane.conf', table: false, text: plane_text(inf, values) };
   }
   const font = sources.font;
-  if (!font || !is_psf(font.bytes)) {
+  if (!font || !is_psf(inf, font.bytes)) {
     const text = editors.font.area.value;
     const builtin = await builtin_font();
     const same_as_builtin = text === new TextDecoder().decode(builtin.bytes);
@@ -227,7 +210,7 @@ function download(blob, name) {
 
 // A Quor.inf into the editors (dump) and onto the canvas; one line when it cannot be.
 async function open_file(file) {
-  const bytes = new Uint8Array(await file.slice(0, resource_read_limit).arrayBuffer());
+  const bytes = new Uint8Array(await file.slice(0, await resource_read_limit()).arrayBuffer());
   const report = check(inf, bytes, file.name);
   if (!report.sound) {
     set_note(report.lines.find((l) => l.fault).text);

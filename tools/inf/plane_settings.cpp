@@ -16,22 +16,6 @@ namespace quor::inf {
 
 namespace {
 
-struct Setting {
-  const char* name;
-  double PlaneSettings::*field;
-  double least;
-  double most;
-  bool least_excluded;
-};
-
-constexpr std::array<Setting, 5> settings_known = {{
-    {"tilt", &PlaneSettings::tilt, 0, 90, false},
-    {"eye_height", &PlaneSettings::eye_height, 0, 10000, false},
-    {"eye_distance", &PlaneSettings::eye_distance, 0, 10000, true},
-    {"near_width", &PlaneSettings::near_width, 1, 320, false},
-    {"bottom", &PlaneSettings::bottom, 0, 199, false},
-}};
-
 std::string trimmed(std::string_view text, std::size_t from, std::size_t to, int& column) {
   const std::size_t first = text.find_first_not_of(" \t", from);
   if (first == std::string::npos || first >= to) {
@@ -57,7 +41,7 @@ std::optional<double> decimal(const std::string& text) {
   return value;
 }
 
-std::string range_of(const Setting& s) {
+std::string range_of(const PlaneSettingRule& s) {
   char text[64];
   std::snprintf(text, sizeof text, s.least_excluded ? "above %g and at most %g" : "in %g..%g",
                 s.least, s.most);
@@ -66,47 +50,58 @@ std::string range_of(const Setting& s) {
 
 }  // namespace
 
-PlaneSettings parse_plane_settings(std::string_view text, const std::string& file) {
-  PlaneSettings settings{};
-  std::array<int, settings_known.size()> given_on{};
+void read_plane_setting_lines(std::string_view text, const std::string& file,
+                              const std::function<void(const PlaneSettingLine&)>& each) {
   Lines lines(without_byte_order_mark(text));
   std::string_view content;
   while (lines.next(content)) {
-    const int line = lines.number();
+    PlaneSettingLine setting{};
+    setting.line = lines.number();
     const std::size_t end = std::min(content.find('#'), content.size());
-    int name_column = 0;
     const std::size_t equals = std::min(content.find('='), end);
-    const std::string name = trimmed(content, 0, equals, name_column);
-    if (name.empty() && equals == end) continue;
-    if (equals == end) throw InputError(file, line, name_column, "expected \"name = value\"");
+    setting.name = trimmed(content, 0, equals, setting.name_column);
+    if (setting.name.empty() && equals == end) continue;
+    if (equals == end) {
+      throw InputError(file, setting.line, setting.name_column, "expected \"name = value\"");
+    }
+    setting.value = trimmed(content, equals + 1, end, setting.value_column);
+    each(setting);
+  }
+}
+
+PlaneSettings parse_plane_settings(std::string_view text, const std::string& file) {
+  PlaneSettings settings{};
+  std::array<int, plane_setting_rules.size()> given_on{};
+  read_plane_setting_lines(text, file, [&](const PlaneSettingLine& setting) {
+    const std::string& name = setting.name;
     std::size_t k = 0;
-    while (k < settings_known.size() && name != settings_known[k].name) ++k;
-    if (k == settings_known.size()) {
-      throw InputError(file, line, name_column,
+    while (k < plane_setting_rules.size() && name != plane_setting_rules[k].name) ++k;
+    if (k == plane_setting_rules.size()) {
+      throw InputError(file, setting.line, setting.name_column,
                        "unknown setting \"" + name +
                            "\" (known: tilt, eye_height, eye_distance, near_width, bottom)");
     }
     if (given_on[k] != 0) {
-      throw InputError(file, line, name_column,
+      throw InputError(file, setting.line, setting.name_column,
                        name + " was already set on line " + std::to_string(given_on[k]));
     }
-    given_on[k] = line;
-    int value_column = 0;
-    const std::string value_text = trimmed(content, equals + 1, end, value_column);
-    const std::optional<double> value_read = decimal(value_text);
+    given_on[k] = setting.line;
+    const std::optional<double> value_read = decimal(setting.value);
     if (!value_read) {
-      throw InputError(file, line, value_column, "\"" + value_text + "\" is not a number");
+      throw InputError(file, setting.line, setting.value_column,
+                       "\"" + setting.value + "\" is not a number");
     }
     const double value = *value_read;
-    const Setting& s = settings_known[k];
+    const PlaneSettingRule& s = plane_setting_rules[k];
     if (value > s.most || value < s.least || (s.least_excluded && value == s.least)) {
-      throw InputError(file, line, value_column, name + " must be " + range_of(s));
+      throw InputError(file, setting.line, setting.value_column, name + " must be " + range_of(s));
     }
     settings.*s.field = value;
-  }
-  for (std::size_t k = 0; k < settings_known.size(); ++k) {
+  });
+  for (std::size_t k = 0; k < plane_setting_rules.size(); ++k) {
     if (given_on[k] == 0) {
-      throw InputError(file, std::string("the setting ") + settings_known[k].name + " is missing");
+      throw InputError(file,
+                       std::string("the setting ") + plane_setting_rules[k].name + " is missing");
     }
   }
   return settings;

@@ -9,7 +9,9 @@
 //
 // The file holds "name = value" lines; '#' starts a comment.
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +27,40 @@ struct PlaneSettings {
   double bottom;
 };
 
+// A setting the file must give, and the values it takes: least..most, or with least_excluded
+// above least and at most most.
+struct PlaneSettingRule {
+  const char* name;
+  double PlaneSettings::*field;
+  double least;
+  double most;
+  bool least_excluded;
+};
+
+inline constexpr std::array<PlaneSettingRule, 5> plane_setting_rules = {{
+    {"tilt", &PlaneSettings::tilt, 0, 90, false},
+    {"eye_height", &PlaneSettings::eye_height, 0, 10000, false},
+    {"eye_distance", &PlaneSettings::eye_distance, 0, 10000, true},
+    {"near_width", &PlaneSettings::near_width, 1, 320, false},
+    {"bottom", &PlaneSettings::bottom, 0, 199, false},
+}};
+
+// A line that sets something, its name and value as written (trimmed), not yet checked.
+struct PlaneSettingLine {
+  int line;
+  std::string name;
+  int name_column;
+  std::string value;
+  int value_column;
+};
+
 // The most a settings file may hold: five lines and their comments.
 constexpr std::size_t max_plane_settings_bytes = 64 << 10;
 
+// Calls each for every line that sets something, in order; blank lines and comments are passed
+// over, and a line that is not "name = value" throws an InputError.
+void read_plane_setting_lines(std::string_view text, const std::string& file,
+                              const std::function<void(const PlaneSettingLine&)>& each);
 // A value that is no finite number (nan, inf) throws an InputError as "not a number".
 PlaneSettings parse_plane_settings(std::string_view text, const std::string& file);
 // Throws an InputError naming file when the table that follows breaks a plane rule.

@@ -1,5 +1,6 @@
 // The page in a real browser: it shows the refreshes the native program composes, at the
-// demo's own pace, ends on a keystroke but not on a modifier alone, and starts again.
+// demo's own pace, ends on a keystroke but not on a modifier alone nor on the browser's F11,
+// and starts again.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -96,15 +97,18 @@ describe('the demo in the page', () => {
 
   test('shows a refresh that the native program composes', assert_shows_native_refresh);
 
-  test('goes on after Shift alone and ends on a letter, on an empty text screen', async () => {
-    await page.page.keyboard.press('Shift');
-    const at_shift = await page.status();
-    await page.page.waitForTimeout(500);
-    const after_shift = await page.status();
-    assert.equal(after_shift.state, 'running');
-    assert.ok(after_shift.frames > at_shift.frames + 10, 'the demo goes on');
+  test('goes on after Shift alone and F11, ends on F12, on an empty text screen', async () => {
+    // F11 is the PC's keystroke too, but the browser keeps it for its full screen.
+    for (const key of ['Shift', 'F11']) {
+      const at_key = await page.status();
+      await page.page.keyboard.press(key);
+      await page.page.waitForTimeout(500);
+      const after_key = await page.status();
+      assert.equal(after_key.state, 'running', key);
+      assert.ok(after_key.frames > at_key.frames + 10, `the demo goes on after ${key}`);
+    }
 
-    await page.page.keyboard.press('KeyQ');
+    await page.page.keyboard.press('F12');
     await page.page.waitForFunction(() => window.quor_status.state !== 'running');
     const ended = await page.status();
     assert.deepEqual([ended.state, ended.mode], ['ended', 0x03]);

@@ -73,9 +73,9 @@ async function wait_for_rebuild(page, before_builds, runs) {
     && window.quor_status.refreshes > 20, [before_builds, runs], { timeout: 10_000 });
 }
 
-// The studio's current sources as files in dir, named as the command reads them, and the
-// command's Quor.inf of them.
-async function build_natively(page, dir) {
+// The studio's current sources as files in dir, named as the command reads them, and what the
+// command says of them.
+async function build_natively_as_is(page, dir) {
   const sources = await page.evaluate(async () => {
     const s = window.quor_studio.sources();
     const font = s.font ?? { name: 'font.txt', bytes: new Uint8Array(await (await fetch('content/font.txt')).arrayBuffer()) };
@@ -85,9 +85,14 @@ async function build_natively(page, dir) {
   fs.writeFileSync(path.join(dir, 'message.txt'), sources.message);
   fs.writeFileSync(path.join(dir, sources.font.name), Buffer.from(sources.font.bytes));
   fs.writeFileSync(path.join(dir, sources.plane.name), sources.plane.text);
-  const built = run_inf(dir, ['build', '--text', 'crawl.txt', '--message-file', 'message.txt',
+  return run_inf(dir, ['build', '--text', 'crawl.txt', '--message-file', 'message.txt',
     '--font', sources.font.name, sources.plane.table ? '--plane-table' : '--plane', sources.plane.name,
     '--align', sources.align, '-o', 'Quor.inf']);
+}
+
+// The command's Quor.inf of the studio's current sources.
+async function build_natively(page, dir) {
+  const built = await build_natively_as_is(page, dir);
   assert.equal(built.code, 0, built.err);
   return fs.readFileSync(path.join(dir, 'Quor.inf'));
 }
@@ -223,6 +228,38 @@ describe('editing in the studio', () => {
     assert.ok(fs.readFileSync(path.join(dir, 'gz.inf')).equals(native));
     const shown = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
     assert.ok(shown.equals(native));
+  });
+
+  test('the plane\'s sliders span the ranges quor-inf takes; past them the page says what it says', async () => {
+    const { page } = studio;
+    const settings = await page.evaluate(() => [...document.querySelectorAll('#settings input[type=range]')]
+      .map((slider) => ({ name: slider.id.replace(/-slider$/, ''), min: Number(slider.min), max: Number(slider.max) })));
+    assert.deepEqual(settings.map((s) => s.name), ['tilt', 'eye_height', 'eye_distance', 'near_width', 'bottom']);
+    const kept = Object.fromEntries(await Promise.all(settings.map(async (s) => [s.name, await page.inputValue(`#${s.name}-number`)])));
+    const set = async (name, value) => {
+      const at = await studio_state(page);
+      await page.fill(`#${name}-number`, String(value));
+      await page.waitForFunction((b) => window.quor_studio.builds > b, at.builds);
+      return (await studio_state(page)).error;
+    };
+    for (const s of settings) {
+      for (const [value, inside] of [[s.min, true], [s.max, true], [s.min - 1, false], [s.max + 1, false]]) {
+        const error = await set(s.name, value);
+        const native = await build_natively_as_is(page, folder('range'));
+        assert.equal(error === null ? '' : `${error}\n`, native.err, `${s.name} = ${value}`);
+        assert.equal(/ must be /.test(native.err), !inside, `${s.name} = ${value}: ${native.err}`);
+      }
+      await set(s.name, kept[s.name]);
+    }
+
+    // A refused value stays in its box over a reload, with the message beside the plane.
+    const refused = await set('near_width', 321);
+    assert.match(refused, /^plane.conf:\d+:\d+: near_width must be /);
+    await page.reload();
+    await page.waitForFunction(() => window.quor_studio?.builds > 0);
+    assert.equal(await page.inputValue('#near_width-number'), '321');
+    assert.equal(await page.locator('#plane-section .error').textContent(), refused);
+    assert.equal(await set('near_width', kept.near_width), null);
   });
 
   test('the sources stay over a reload, and the reset brings back the default demo', async () => {

@@ -1,7 +1,6 @@
 #pragma once
-// What the keyboard BIOS of a PC with a US keyboard puts into its buffer when a key goes
-// down: scan code in the high byte, character in the low byte. Shift, Ctrl, Alt, the lock keys
-// and the system keys alone put nothing in, nor do combinations the BIOS has no code for.
+// The keystroke the keyboard BIOS makes of an SDL key event (keys/bios_keystroke.h): SDL names
+// the physical key, as the browser does, only by a number of its own.
 
 #include <SDL_keyboard.h>
 

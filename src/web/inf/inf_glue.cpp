@@ -1,12 +1,17 @@
 // The studio page's way into the tool's library: the page hands in texts and bytes, one input
-// after another, calls a command and reads its outputs back. Nothing here reads or decides.
+// after another, calls a command and reads its outputs back. Nothing here parses or checks: the
+// library does.
 
 #include <emscripten.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input_error.h"
+#include "plane_settings.h"
+#include "psf_font.h"
 #include "resource_sources.h"
 
 namespace {
@@ -16,6 +21,13 @@ std::vector<std::string> outputs;
 
 std::vector<std::uint8_t> as_bytes(const std::string& s) {
   return {s.begin(), s.end()};
+}
+
+// A number as JSON, exactly: 0.5 as 0.5, 10000 as 10000.
+std::string json_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
 }
 
 }  // namespace
@@ -92,6 +104,55 @@ EMSCRIPTEN_KEEPALIVE int inf_check() {
     outputs.push_back(std::string("!") + e.what());
     return 0;
   }
+}
+
+// Outputs: the plane settings in the order plane.conf lists them, as JSON:
+// [{"name", "least", "most", "least_excluded"}, ...].
+EMSCRIPTEN_KEEPALIVE void inf_plane_settings() {
+  std::string json = "[";
+  for (const quor::inf::PlaneSettingRule& rule : quor::inf::plane_setting_rules) {
+    if (json.size() > 1) json += ",";
+    json += std::string("{\"name\":\"") + rule.name + "\",\"least\":" + json_number(rule.least) +
+            ",\"most\":" + json_number(rule.most) +
+            ",\"least_excluded\":" + (rule.least_excluded ? "true" : "false") + "}";
+  }
+  outputs.push_back(json + "]");
+}
+
+// Input: a plane.conf's text. Outputs: each setting's value as the text writes it, in the order
+// of inf_plane_settings; empty where it sets none. Values outside their range come out as
+// written, for the studio to show what its build then refuses; lines after one that is not
+// "name = value" are not read.
+EMSCRIPTEN_KEEPALIVE void inf_plane_values() {
+  const auto& rules = quor::inf::plane_setting_rules;
+  std::vector<std::optional<std::string>> values(rules.size());
+  // The first line that sets a value gives it: the build reports any other.
+  const auto take = [&](const quor::inf::PlaneSettingLine& line) {
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+      if (line.name == rules[k].name && !values[k]) values[k] = line.value;
+    }
+  };
+  try {
+    quor::inf::read_plane_setting_lines(inputs.at(0), "plane.conf", take);
+  } catch (const quor::inf::InputError&) {
+    // The build reports that line, with where it is.
+  }
+  for (const auto& value : values) outputs.push_back(value.value_or(""));
+}
+
+// Inputs: each setting's value, in the order of inf_plane_settings. Output: the plane.conf that
+// sets them, one "name = value" line each.
+EMSCRIPTEN_KEEPALIVE void inf_plane_text() {
+  std::string text;
+  for (std::size_t k = 0; k < quor::inf::plane_setting_rules.size(); ++k) {
+    text += std::string(quor::inf::plane_setting_rules[k].name) + " = " + inputs.at(k) + "\n";
+  }
+  outputs.push_back(text);
+}
+
+// Input: a font's bytes (unpacked). 1 when they are a PSF font, which the build reads as one.
+EMSCRIPTEN_KEEPALIVE int inf_is_psf() {
+  return quor::inf::is_psf(as_bytes(inputs.at(0))) ? 1 : 0;
 }
 
 }  // extern "C"

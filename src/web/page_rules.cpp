@@ -1,0 +1,31 @@
+// What the page asks of the demo's module at any time, also of an instance that never runs the
+// demo: the keystroke of a key, and how much of a resource file the demo's check reads. Plain
+// C functions, so that neither waits on the ASYNCIFY'd demo.
+
+#include <emscripten.h>
+
+#include "keys/bios_keystroke.h"
+#include "resources/resource_check.h"
+
+extern "C" {
+
+// code: the key's KeyboardEvent.code; the rest: whether each modifier is held or lock on. The
+// keystroke, or -1 for none.
+EMSCRIPTEN_KEEPALIVE int quor_keystroke(const char* code, int shift, int ctrl, int alt,
+                                        int caps_lock, int num_lock) {
+  quor::keys::KeyState state;
+  state.shift = shift != 0;
+  state.ctrl = ctrl != 0;
+  state.alt = alt != 0;
+  state.caps_lock = caps_lock != 0;
+  state.num_lock = num_lock != 0;
+  const auto keystroke = quor::keys::bios_keystroke(code, state);
+  return keystroke ? *keystroke : -1;
+}
+
+// The longest playable file and one byte more, which tells the check that a file is longer.
+EMSCRIPTEN_KEEPALIVE int quor_resource_read_limit() {
+  return static_cast<int>(quor::max_resource_bytes + 1);
+}
+
+}  // extern "C"

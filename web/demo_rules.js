@@ -1,0 +1,32 @@
+// What the page shares with the C++, asked of the demo's own module (src/web/page_rules.cpp)
+// instead of copied: an instance of it that never runs the demo answers at any time, also
+// between runs.
+import { create_demo } from './demo_module.js';
+
+// Null until the instance answers, and for good when the module cannot be had: nothing plays
+// then, and the run says why.
+let rules = null;
+
+// Resolves once the rules can be asked (or never will be).
+export const demo_rules_ready = new Promise((resolve, reject) => {
+  create_demo({ noInitialRun: true }, reject).then(resolve, reject);
+}).then((module) => {
+  rules = module;
+}, (error) => console.error(`quor: ${error}`));
+
+// The keystroke the keyboard BIOS buffers for the key named code (a KeyboardEvent.code) with
+// these modifiers held and locks on, or null for none.
+export function keystroke_of(code, { shift, ctrl, alt, caps_lock, num_lock }) {
+  if (!rules) return null;
+  const keystroke = rules.ccall('quor_keystroke', 'number',
+    ['string', 'number', 'number', 'number', 'number', 'number'],
+    [code, +shift, +ctrl, +alt, +caps_lock, +num_lock]);
+  return keystroke < 0 ? null : keystroke;
+}
+
+// How many bytes of a resource file the demo's check reads: the longest playable file and one
+// byte more, so that a huge dropped file is never read whole (nor at all without the module).
+export async function resource_read_limit() {
+  await demo_rules_ready;
+  return rules ? rules._quor_resource_read_limit() : 0;
+}
