@@ -18,11 +18,11 @@ std::set<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-// quor-inf with a file size limit of `blocks` (of 512 bytes), as on a nearly full disk.
+// quor-inf with a file size limit of `blocks` (of 512 bytes), as on a nearly full disk; the
+// shell leaves SIGXFSZ as it is, so quor-inf itself must not die of it.
 ToolRun run_inf_on_full_disk(const std::vector<std::string>& args, int blocks,
                              const ScratchFolder& scratch) {
-  std::string command =
-      "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; " + quoted(QUOR_INF_BINARY);
+  std::string command = "ulimit -f " + std::to_string(blocks) + "; " + quoted(QUOR_INF_BINARY);
   for (const std::string& arg : args) command += " " + quoted(arg);
   command += " 2>" + quoted((scratch / ".err").string());
   const int status = std::system(command.c_str());

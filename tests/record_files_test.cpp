@@ -225,7 +225,7 @@ TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {
     }
     const auto before = tree_of(folder.path());
     const RunResult run = run_quor(folder.path(), std::string("--record ") + record + " " + range,
-                                   "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + ";");
+                                   "ulimit -f " + std::to_string(blocks) + ";");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.err.starts_with(std::string("quor: ") + record)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -280,7 +280,7 @@ TEST(RecordFiles, StoppedOrFailedPngRecordingRemovesTheFoldersItMade) {
   ScratchFolder folder;
   test::write_busy_demo(folder / "Quor.inf");
   const RunResult run =
-      run_quor(folder.path(), "--record made/for/it --frames 300", "trap '' XFSZ; ulimit -f 2;");
+      run_quor(folder.path(), "--record made/for/it --frames 300", "ulimit -f 2;");
   EXPECT_EQ(run.exit_code, 1) << run.err;
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"Quor.inf"});
 }

@@ -92,7 +92,7 @@ TEST(RecordTest, PictureFailingOnAWorkerSaysSoOnce) {
   const auto dir = demo_folder("png-fails");
   // Files of at most 512 bytes, the signal ignored: every picture fails as on a full disk.
   const RunResult run =
-      run_quor(dir, "--record out --frames 50 --jobs 4", "trap '' XFSZ; ulimit -f 1;");
+      run_quor(dir, "--record out --frames 50 --jobs 4", "ulimit -f 1;");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("out/frame-000"), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

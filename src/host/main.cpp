@@ -1,5 +1,6 @@
 // quor: the demo, in a window or recorded to files.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,6 +25,8 @@ std::string missing_file_hint(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past the size limit is a failed write, reported as any other, not a death.
+  std::signal(SIGXFSZ, SIG_IGN);
   const quor::host::Options options = quor::host::parse_command_line(argc, argv);
   const std::string& resource_file = options.resource_file;
   std::vector<quor::Byte> bytes;

@@ -1,6 +1,7 @@
 // quor-inf: build, check, dump and preview the demo's resource file.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -70,6 +71,8 @@ std::optional<int> usage_error(const char* command, quor::inf::BuildOptions& o,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past the size limit is a failed write, reported as any other, not a death.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"Builds, checks, dumps and previews Quor.inf, the resource file the demo plays.",
                "quor-inf"};
   app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
