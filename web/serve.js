@@ -1,6 +1,7 @@
 // Serves a folder of the web page on 127.0.0.1, for a local look and for the page's test, with
 // Node.js's own modules only. Only regular files whose real path is inside the folder are
-// served, so a link to somewhere else is not followed out of it; files are streamed.
+// served, so a link to somewhere else is not followed out of it; files are streamed, exactly as
+// long as announced. Needs Linux's /proc to tell where an open file is.
 // Usage: node serve.js [FOLDER] [PORT]   (defaults: ../build-web, 8070)
 import fs from 'node:fs';
 import http from 'node:http';
@@ -14,12 +15,35 @@ const content_types = {
   '.wasm': 'application/wasm',
 };
 
-function answer(response, status, text) {
-  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' }).end(text + '\n');
+// Refusals of a name that opening it gave: 404 for what is not there, 403 for what may not be
+// read, 503 while the server is out of descriptors, so that a client tries again.
+const open_refusals = {
+  ENOENT: 404,
+  ENOTDIR: 404,
+  ELOOP: 404,
+  ENAMETOOLONG: 404,
+  EACCES: 403,
+  EPERM: 403,
+  EMFILE: 503,
+  ENFILE: 503,
+};
+
+function answer(response, status) {
+  if (status === 503) response.setHeader('Retry-After', '1');
+  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  response.end(http.STATUS_CODES[status].toLowerCase() + '\n');
 }
 
-// The file a request target names inside root, or the status that refuses it: 400 for a
-// target that is no URL path, 404 for anything outside root or not a regular file.
+// Where an open descriptor's file is now, as the kernel tells it, byte for byte: checking what
+// was opened, not the name before opening it, leaves no moment in which a folder can be swapped
+// for a link.
+async function real_path_of(handle) {
+  return fs.promises.readlink(`/proc/self/fd/${handle.fd}`, { encoding: 'buffer' });
+}
+
+// The file a request target names inside root, or the status that refuses it: 400 for a target
+// that is no URL path, 404 for anything outside root or not a regular file, else as opening it
+// tells.
 async function file_for(root, target) {
   let name;
   try {
@@ -29,32 +53,53 @@ async function file_for(root, target) {
   }
   if (name.includes('\0')) return { status: 400 };
   if (name.endsWith('/')) name += 'index.html';
+  let handle;
   try {
-    const real = await fs.promises.realpath(path.join(root, path.posix.normalize('/' + name)));
-    if (!real.startsWith(root + path.sep)) return { status: 404 };
     // Opened without waiting, so that a FIFO cannot hold the server up before it is refused.
-    const { O_RDONLY, O_NOFOLLOW, O_NONBLOCK } = fs.constants;
-    const handle = await fs.promises.open(real, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    const stat = await handle.stat();
-    if (!stat.isFile()) {
-      await handle.close();
-      return { status: 404 };
-    }
-    return { real, handle, size: stat.size };
-  } catch {
-    return { status: 404 };
+    const { O_RDONLY, O_NONBLOCK } = fs.constants;
+    const within = path.join(root, path.posix.normalize('/' + name));
+    handle = await fs.promises.open(within, O_RDONLY | O_NONBLOCK);
+  } catch (error) {
+    if (open_refusals[error.code]) return { status: open_refusals[error.code] };
+    throw error;
   }
+  try {
+    const real = await real_path_of(handle);
+    const stat = await handle.stat();
+    const inside = Buffer.from(root + path.sep);
+    if (stat.isFile() && inside.equals(real.subarray(0, inside.length))) {
+      return { real: real.toString(), handle, size: stat.size };
+    }
+  } catch (error) {
+    await handle.close();
+    throw error;
+  }
+  await handle.close();
+  return { status: 404 };
+}
+
+// Passes on the size bytes announced, and fails if the file ended short of them: the connection
+// then closes, rather than the client reading the next response as the rest of this one.
+function exactly(size) {
+  return async function* (chunks) {
+    let sent = 0;
+    for await (const chunk of chunks) {
+      sent += chunk.length;
+      yield chunk;
+    }
+    if (sent < size) throw new Error('the file got shorter while it was sent');
+  };
 }
 
 async function respond(root, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.setHeader('Allow', 'GET, HEAD');
-    answer(response, 405, 'method not allowed');
+    answer(response, 405);
     return;
   }
   const file = await file_for(root, request.url);
   if (file.status) {
-    answer(response, file.status, file.status === 400 ? 'bad request' : 'not found');
+    answer(response, file.status);
     return;
   }
   response.writeHead(200, {
@@ -62,24 +107,34 @@ async function respond(root, request, response) {
     'Content-Length': file.size,
     'Cache-Control': 'no-cache',
   });
-  if (request.method === 'HEAD') {
+  if (request.method === 'HEAD' || file.size === 0) {
     await file.handle.close();
     response.end();
     return;
   }
-  // The stream closes the file at its end, also when the client goes away first.
-  pipeline(file.handle.createReadStream(), response, () => {});
+  // Read up to the size announced, however the file grows meanwhile. The stream closes the file
+  // at its end, also when the client goes away first or the response is destroyed.
+  const body = file.handle.createReadStream({ start: 0, end: file.size - 1 });
+  pipeline(body, exactly(file.size), response, () => {});
 }
 
 // Starts a server for root on 127.0.0.1; port 0 picks a free one. Resolves to the server.
-export async function serve(root, port = 0) {
-  const real_root = await fs.promises.realpath(root);
-  const server = http.createServer((request, response) => {
-    respond(real_root, request, response).catch(() => {
-      if (response.headersSent) response.destroy();
-      else answer(response, 500, 'internal error');
-    });
-  });
+// A connection on which nothing moves for timeout milliseconds (a silent client, a download
+// nobody reads) is closed, and so is one that takes longer to send its request.
+export async function serve(root, port = 0, { timeout = 30_000 } = {}) {
+  const { O_RDONLY, O_DIRECTORY } = fs.constants;
+  const root_handle = await fs.promises.open(root, O_RDONLY | O_DIRECTORY);
+  const real_root = (await real_path_of(root_handle).finally(() => root_handle.close())).toString();
+  const server = http.createServer(
+    { headersTimeout: timeout, requestTimeout: timeout, connectionsCheckingInterval: timeout / 10 },
+    (request, response) => {
+      respond(real_root, request, response).catch(() => {
+        if (response.headersSent) response.destroy();
+        else answer(response, 500);
+      });
+    },
+  );
+  server.setTimeout(timeout);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {
