@@ -12,7 +12,7 @@ class FrameEnd : public pc::FrontEnd {
   void mode_set(pc::VideoMode) override {}
   void refresh(const pc::Refresh&) override { ++refreshes; }
   void keyboard_poll() override {
-    if (++polls_ == frames_) keyboard_.push(0x011B);
+    if (++polls_ == frames_) keyboard_.push(pc::end_keystroke);
   }
   long refreshes = 0;
 

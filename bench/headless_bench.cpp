@@ -109,7 +109,7 @@ class FullPlaneTimes final : public pc::FrontEnd {
       seconds_per_frame.push_back((thread_cpu_seconds() - stretch_start_) /
                                   static_cast<double>(period_ - 62));
     }
-    if (polls_ == last_) keyboard_.push(0x011B);
+    if (polls_ == last_) keyboard_.push(pc::end_keystroke);
   }
   std::vector<double> seconds_per_frame;  // one per stretch, the first first
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/record/enlargement.h"
+#include "capture/enlargement.h"
 #include "host/record/recording_kind.h"
 #include "resources/printable_text.h"
 
@@ -128,7 +128,7 @@ Options parse_command_line(int argc, char** argv) {
     }
     o.size = parse_size(size);
     if (o.size && keeps_pixels_exact(*o.record) &&
-        !whole_enlargement(o.size->width, o.size->height)) {
+        !capture::whole_enlargement(o.size->width, o.size->height)) {
       throw CLI::ValidationError(
           "--size", size + ": " + *o.record +
                         " keeps every pixel exact, so its size is a whole multiple of 320x200 "

@@ -12,6 +12,9 @@ namespace quor::pc {
 // A keystroke as int 16h reports it: scan code in the high byte, character in the low.
 using Keystroke = Word;
 
+// Esc: what a front end puts into the buffer to end the demo after a given frame.
+constexpr Keystroke end_keystroke = 0x011B;
+
 class Keyboard {
  public:
   static constexpr int capacity = 15;

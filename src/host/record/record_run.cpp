@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "capture/enlargement.h"
 #include "driver/quor.h"
-#include "host/record/enlargement.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
@@ -41,8 +41,8 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const PictureSize size = options.size.value_or(
       keeps_pixels_exact(path) ? PictureSize{pc::screen_width, pc::screen_height}
                                : PictureSize{1280, 960});
-  const Enlargement enlargement =
-      whole_enlargement(size.width, size.height).value_or(Enlargement{});
+  const capture::Enlargement enlargement =
+      capture::whole_enlargement(size.width, size.height).value_or(capture::Enlargement{});
   const int workers = options.jobs.value_or(usable_processors());
   switch (*recording_kind(path)) {
     case RecordingKind::gif:

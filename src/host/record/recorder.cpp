@@ -27,7 +27,7 @@ void Recorder::refresh(const pc::Refresh& picture) {
 void Recorder::keyboard_poll() {
   ++polls_;
   if (frame_ended_) frame_ended_(polls_);
-  if (polls_ == range_.frames) keyboard_.push(end_keystroke);
+  if (polls_ == range_.frames) keyboard_.push(pc::end_keystroke);
 }
 
 }  // namespace quor::host

@@ -41,7 +41,4 @@ class Recorder final : public pc::FrontEnd {
   long written_ = 0;
 };
 
-// The keystroke that --frames puts into the buffer: Esc.
-constexpr pc::Keystroke end_keystroke = 0x011B;
-
 }  // namespace quor::host
