@@ -15,6 +15,10 @@ std::optional<Enlargement> whole_enlargement(int width, int height) {
 }
 
 void enlarge_row(const Byte* row, int width, int factor, Byte* out) {
+  if (factor == 1) {
+    std::copy_n(row, width, out);
+    return;
+  }
   for (int x = 0; x < width; ++x) out = std::fill_n(out, factor, row[x]);
 }
 

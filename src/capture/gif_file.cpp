@@ -31,22 +31,22 @@ void put_table(std::vector<std::uint8_t>& out, const GifTable& table) {
 }  // namespace
 
 std::vector<std::uint8_t> gif_start(int width, int height, const GifTable& global) {
-  std::vector<std::uint8_t> out;
-  out.reserve(32 + 3 * global.colours.size());
-  constexpr std::string_view version = "GIF89a";
-  out.insert(out.end(), version.begin(), version.end());
+  std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
   put_u16(out, width);
   put_u16(out, height);
   // A global table, 8 bits of colour resolution, unsorted; background entry 0; square pixels
   // not claimed.
-  out.insert(out.end(), {static_cast<std::uint8_t>(has_table | 7 << 4 | (global.bits - 1)), 0, 0});
+  out.push_back(static_cast<std::uint8_t>(has_table | 7 << 4 | (global.bits - 1)));
+  out.push_back(0);
+  out.push_back(0);
   put_table(out, global);
   constexpr std::string_view netscape = "NETSCAPE2.0";
-  out.insert(out.end(),
-             {extension_introducer, application_label, static_cast<std::uint8_t>(netscape.size())});
-  out.insert(out.end(), netscape.begin(), netscape.end());
+  out.push_back(extension_introducer);
+  out.push_back(application_label);
+  out.push_back(static_cast<std::uint8_t>(netscape.size()));
+  for (const char c : netscape) out.push_back(static_cast<std::uint8_t>(c));
   // Sub-block 1 of the loop extension: loop 0 times more, forever.
-  out.insert(out.end(), {3, 1, 0, 0, 0});
+  for (const std::uint8_t b : {3, 1, 0, 0, 0}) out.push_back(b);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -52,8 +53,10 @@ std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enl
   const auto row_size = static_cast<std::size_t>(width);
 
   // Each row behind its filter byte, 0 (none): filters do not pay on colour indices.
-  std::vector<std::uint8_t> rows((row_size + 1) * static_cast<std::size_t>(height));
-  std::uint8_t* row = rows.data();
+  const std::size_t rows_size = (row_size + 1) * static_cast<std::size_t>(height);
+  // Every byte is written below: none is cleared first.
+  const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rows_size);
+  std::uint8_t* row = rows.get();
   for (int y = 0; y < pc::screen_height; ++y) {
     const std::uint8_t* first = row;
     *row++ = 0;
@@ -61,7 +64,7 @@ std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enl
     row += row_size;
     for (int copy = 1; copy < enlargement.y; ++copy) row = std::copy_n(first, row_size + 1, row);
   }
-  const std::vector<std::uint8_t> data = zlib_stream(rows);
+  const std::vector<std::uint8_t> data = zlib_stream({rows.get(), rows_size});
 
   std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.reserve(out.size() + 25 + 780 + data.size() + 12 * (data.size() / idat_size + 1) + 12);

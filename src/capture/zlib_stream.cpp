@@ -1,6 +1,7 @@
 #include "capture/zlib_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #ifdef QUOR_CAPTURE_ZLIB
@@ -61,13 +62,22 @@ std::vector<std::uint8_t> stored_zlib_stream(std::span<const std::uint8_t> bytes
 std::vector<std::uint8_t> zlib_stream(std::span<const std::uint8_t> bytes) {
 #ifdef QUOR_CAPTURE_ZLIB
   // zlib's defaults, as libpng deflates a paletted picture.
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::vector<std::uint8_t> out(size);
-  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw std::bad_alloc();  // with room for the worst case, only memory can run out
-  }
-  out.resize(size);
+  z_stream z{};
+  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+  z.next_in = const_cast<Bytef*>(bytes.data());  // zlib's old interface: never written
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::vector<std::uint8_t> out;
+  std::array<std::uint8_t, 16384> block;
+  int result;
+  do {
+    z.next_out = block.data();
+    z.avail_out = static_cast<uInt>(block.size());
+    result = deflate(&z, Z_FINISH);
+    out.insert(out.end(), block.data(), z.next_out);
+  } while (result == Z_OK);
+  deflateEnd(&z);
+  // With all the input given and room made each time, only memory can run out.
+  if (result != Z_STREAM_END) throw std::bad_alloc();
   return out;
 #else
   return stored_zlib_stream(bytes);
