@@ -261,14 +261,18 @@ void BM_RecordGifImagePerPicture(benchmark::State& state) {
   const capture::Enlargement enlargement =
       state.range(0) == 1 ? capture::Enlargement{} : capture::Enlargement{5, 6};
   const capture::GlobalTable& global = demo_global_table();
-  std::size_t i = 0, bytes = 0;
+  // Every fifth picture, each over the one before it.
+  constexpr std::size_t apart = 5;
+  std::size_t bytes = 0;
   for (auto _ : state) {
-    const pc::Refresh* previous = i == 0 ? nullptr : &pictures[i - 1];
-    bytes += capture::encode_image(previous, pictures[i], global, enlargement).bytes.size();
-    i = (i + 1) % pictures.size();
+    for (std::size_t i = 1; i < pictures.size(); i += apart) {
+      bytes +=
+          capture::encode_image(&pictures[i - 1], pictures[i], global, enlargement).bytes.size();
+    }
   }
-  state.counters["bytes/picture"] =
-      static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  const double images = static_cast<double>(state.iterations() * (pictures.size() / apart));
+  state.counters["bytes/picture"] = static_cast<double>(bytes) / images;
+  state.counters["pictures/s"] = benchmark::Counter(images, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RecordGifImagePerPicture)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
