@@ -263,11 +263,12 @@ void BM_RecordGifImagePerPicture(benchmark::State& state) {
   const capture::GlobalTable& global = demo_global_table();
   // Every fifth picture, each over the one before it.
   constexpr std::size_t apart = 5;
+  capture::LzwEncoder lzw;
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (std::size_t i = 1; i < pictures.size(); i += apart) {
-      bytes +=
-          capture::encode_image(&pictures[i - 1], pictures[i], global, enlargement).bytes.size();
+      bytes += capture::encode_image(&pictures[i - 1], pictures[i], global, enlargement, lzw)
+                   .bytes.size();
     }
   }
   const double images = static_cast<double>(state.iterations() * (pictures.size() / apart));

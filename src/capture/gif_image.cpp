@@ -7,8 +7,6 @@
 #include <span>
 #include <unordered_set>
 
-#include "capture/lzw_encoder.h"
-
 namespace quor::capture {
 
 namespace {
@@ -326,9 +324,7 @@ std::vector<Rgb> changed_colours(const pc::Refresh* previous, const pc::Refresh&
 }
 
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
-                      const GlobalTable& global, Enlargement enlargement) {
-  // Each thread counts with a table of its own.
-  thread_local LzwEncoder lzw;
+                      const GlobalTable& global, Enlargement enlargement, LzwEncoder& lzw) {
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
   const std::vector<Rgb> canvas = canvas_after(previous);
   const int global_size = static_cast<int>(global.table.colours.size());

@@ -14,6 +14,7 @@
 #include "capture/enlargement.h"
 #include "capture/gif_file.h"
 #include "capture/gif_table.h"
+#include "capture/lzw_encoder.h"
 #include "machine/refresh.h"
 
 namespace quor::capture {
@@ -28,8 +29,8 @@ struct GifImage {
 };
 
 // The picture as an image drawn over `previous` (null: the first image, the whole screen),
-// enlarged.
+// enlarged; `lzw` counts and encodes it, its tables kept from image to image.
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
-                      const GlobalTable& global, Enlargement enlargement);
+                      const GlobalTable& global, Enlargement enlargement, LzwEncoder& lzw);
 
 }  // namespace quor::capture

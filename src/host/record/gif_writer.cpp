@@ -62,8 +62,10 @@ void GifWriter::finish(const Encoded& encoded) {
       const auto picture = std::make_unique<pc::Refresh>();
       if (previous) spool_.unpack(*previous, *before);
       spool_.unpack(*packed, *picture);
+      // Each worker with tables of its own.
+      thread_local capture::LzwEncoder lzw;
       auto image = std::make_shared<const capture::GifImage>(
-          capture::encode_image(before.get(), *picture, *global_, enlargement_));
+          capture::encode_image(before.get(), *picture, *global_, enlargement_, lzw));
       return OrderedPool::Delivery([this, image, &encoded] { put_image(*image, encoded); });
     });
     previous = std::move(packed);
