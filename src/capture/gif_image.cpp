@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace quor::capture {
 

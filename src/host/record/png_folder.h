@@ -2,9 +2,9 @@
 // Recording to a folder of 8-bit paletted PNGs (capture/png_encoder.h): the pixel is the VGA
 // colour index, PLTE the 256 DAC entries; each picture enlarged by whole numbers if asked. The
 // folder holds this recording only: the pictures wait under temporary names until the run ends,
-// when they take their names and an earlier run's frame-N.png and refresh-N.png go (nothing else in
-// the folder). A run that fails or is stopped leaves the folder as it was. The pictures are
-// compressed and written by a pool of workers, each file the same whichever worker makes it.
+// when they take their names and an earlier run's frame-N.png and refresh-N.png go (nothing
+// else in the folder). A run that fails or is stopped leaves the folder as it was. The pictures
+// are compressed and written by a pool of workers, each file the same whichever worker makes it.
 
 #include <filesystem>
 #include <string>
