@@ -55,7 +55,7 @@ std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enl
   // Each row behind its filter byte, 0 (none): filters do not pay on colour indices.
   const std::size_t rows_size = (row_size + 1) * static_cast<std::size_t>(height);
   // Every byte is written below: none is cleared first.
-  const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rows_size);
+  const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[rows_size]);
   std::uint8_t* row = rows.get();
   for (int y = 0; y < pc::screen_height; ++y) {
     const std::uint8_t* first = row;
