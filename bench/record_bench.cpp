@@ -1,9 +1,11 @@
 // Recording on every core: the PNG folder and the GIF on 1 worker (the single-worker path,
 // which for PNG is the path of a recording before the worker pool) and on more, each reporting
-// its pictures per second and its speed as a multiple of 1 worker's in the same run; and the
-// LZW count that picks each GIF image's encoding beside giflib encoding the same pixels, the
-// cost of a trial before and after. The pictures are 600 frames of the default demo from
-// frame 1000, made once before the first benchmark. The videos (MP4 and WebM at 1280x960) take
+// its pictures per second and its speed as a multiple of 1 worker's in the same run; the LZW
+// count that picks each GIF image's encoding and our LZW encoder, each beside giflib encoding
+// the same pixels; one GIF image made of each picture and the picture before it, as a worker
+// makes it, at 320x200 and 1600x1200; and the video's scaling of a picture to 1280x960 beside
+// a copy of the bytes it writes. The pictures are 600 frames of the default demo from frame
+// 1000, made once before the first benchmark. The videos (MP4 and WebM at 1280x960) take
 // those pictures twice over, 1200 in all, 8 chunks; on 1 worker they are made as before the
 // chunks, by one ffmpeg, and then joined.
 //   quor_bench --benchmark_filter=Record
@@ -11,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "capture/gif_image.h"
+#include "capture/gif_table.h"
+#include "capture/lzw_encoder.h"
+#include "capture/video_scaler.h"
 #include "host/record/gif_writer.h"
-#include "host/record/lzw_size.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/png_folder.h"
 #include "host/record/recorder.h"
@@ -172,11 +179,16 @@ const std::vector<GifByteType>& lzw_pixels() {
   return pixels;
 }
 
-void BM_RecordGifTrialCounted(benchmark::State& state) {
-  host::LzwSize lzw;
-  for (auto _ : state) benchmark::DoNotOptimize(lzw.bytes(lzw_pixels(), 8));
+// Seconds per iteration of giflib encoding the picture, which runs first.
+double& giflib_seconds() {
+  static double seconds = 0;
+  return seconds;
 }
-BENCHMARK(BM_RecordGifTrialCounted)->Unit(benchmark::kMicrosecond);
+
+void report_beside_giflib(benchmark::State& state, double seconds) {
+  const double per_iteration = seconds / static_cast<double>(state.iterations());
+  if (giflib_seconds() > 0) state.counters["x giflib"] = per_iteration / giflib_seconds();
+}
 
 int collect(GifFileType* gif, const GifByteType* bytes, int count) {
   static_cast<std::vector<GifByteType>*>(gif->UserData)
@@ -188,6 +200,7 @@ void BM_RecordGifTrialEncodedByGiflib(benchmark::State& state) {
   std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
   ColorMapObject* table = GifMakeMapObject(256, colours.data());
   std::vector<GifByteType> pixels = lzw_pixels();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::vector<GifByteType> out;
     int error = 0;
@@ -198,8 +211,97 @@ void BM_RecordGifTrialEncodedByGiflib(benchmark::State& state) {
     EGifCloseFile(gif, nullptr);
     benchmark::DoNotOptimize(out.data());
   }
+  giflib_seconds() =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
   GifFreeMapObject(table);
 }
 BENCHMARK(BM_RecordGifTrialEncodedByGiflib)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordGifTrialCounted(benchmark::State& state) {
+  capture::LzwEncoder lzw;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(lzw.size(lzw_pixels(), 8));
+  report_beside_giflib(
+      state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_RecordGifTrialCounted)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordGifTrialEncoded(benchmark::State& state) {
+  capture::LzwEncoder lzw;
+  std::vector<std::uint8_t> out;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    out.clear();
+    lzw.encode(lzw_pixels(), 8, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report_beside_giflib(
+      state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_RecordGifTrialEncoded)->Unit(benchmark::kMicrosecond);
+
+// The global table a recording of the pictures gets.
+const capture::GlobalTable& demo_global_table() {
+  static const capture::GlobalTable table = [] {
+    capture::GlobalColours colours;
+    const pc::Refresh* previous = nullptr;
+    for (const pc::Refresh& p : demo_pictures()) {
+      colours.add(capture::changed_colours(previous, p));
+      previous = &p;
+    }
+    return colours.table();
+  }();
+  return table;
+}
+
+// Argument: the enlargement on both axes, 1 or 5 by 6.
+void BM_RecordGifImagePerPicture(benchmark::State& state) {
+  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  const capture::Enlargement enlargement =
+      state.range(0) == 1 ? capture::Enlargement{} : capture::Enlargement{5, 6};
+  const capture::GlobalTable& global = demo_global_table();
+  // Every fifth picture, each over the one before it.
+  constexpr std::size_t apart = 5;
+  capture::LzwEncoder lzw;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 1; i < pictures.size(); i += apart) {
+      bytes += capture::encode_image(&pictures[i - 1], pictures[i], global, enlargement, lzw)
+                   .bytes.size();
+    }
+  }
+  const double images = static_cast<double>(state.iterations() * (pictures.size() / apart));
+  state.counters["bytes/picture"] = static_cast<double>(bytes) / images;
+  state.counters["pictures/s"] = benchmark::Counter(images, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordGifImagePerPicture)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// The scaling of each picture, as a video's thread does it, beside copying the bytes it makes;
+// the time reported is the scaling's.
+void BM_RecordVideoScaler1280x960(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  capture::VideoScaler scaler({1280, 960});
+  std::vector<std::uint32_t> copy(1280 * 960);
+  std::size_t i = 0;
+  double scaled = 0, copied = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const std::vector<std::uint32_t>& out = scaler.scale(pictures[i]);
+    benchmark::DoNotOptimize(out.data());
+    const auto middle = Clock::now();
+    std::memcpy(copy.data(), out.data(), out.size() * 4);
+    benchmark::DoNotOptimize(copy.data());
+    const auto end = Clock::now();
+    const double seconds = std::chrono::duration<double>(middle - start).count();
+    state.SetIterationTime(seconds);
+    scaled += seconds;
+    copied += std::chrono::duration<double>(end - middle).count();
+    i = (i + 1) % pictures.size();
+  }
+  state.counters["x copy"] = scaled / copied;
+}
+BENCHMARK(BM_RecordVideoScaler1280x960)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include <string>
 #include <thread>
 
+#include "capture/scaling.h"
+#include "capture/software_scaler.h"
 #include "host/window/pausable_time.h"
-#include "host/window/scaling.h"
-#include "host/window/software_scaler.h"
 #include "host/window/window.h"
 #include "machine/machine.h"
 #include "machine/time_source.h"
@@ -52,7 +52,7 @@ struct Round {
 // The bare program: processor seconds per wall-clock second.
 Round bare_present() {
   host::VideoSubsystem video;
-  const host::Size size = host::window_size(3);
+  const capture::Size size = capture::window_size(3);
   SDL_Window* window =
       SDL_CreateWindow("Quor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -164,7 +164,7 @@ void BM_SoftwareScaler960x720(benchmark::State& state) {
     colours[i] = static_cast<std::uint32_t>(i * 2654435761u);
   }
   std::vector<std::uint32_t> out(960 * 720);
-  host::SoftwareScaler scaler;
+  capture::SoftwareScaler scaler;
   for (auto _ : state) {
     scaler.scale(indices.data(), colours, {960, 800}, {960, 720}, out.data(), 960);
     benchmark::DoNotOptimize(out.data());

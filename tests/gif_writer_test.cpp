@@ -157,7 +157,7 @@ std::vector<pc::Refresh> noise() {
 }
 
 void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-               bool every_refresh = false, host::Enlargement enlargement = {}, int workers = 1,
+               bool every_refresh = false, capture::Enlargement enlargement = {}, int workers = 1,
                const host::PictureSink::Encoded& encoded = {}) {
   host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers);
   long number = 1;
@@ -166,7 +166,7 @@ void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::
 }
 
 DecodedGif record_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
-                      bool every_refresh = false, host::Enlargement enlargement = {}) {
+                      bool every_refresh = false, capture::Enlargement enlargement = {}) {
   write_gif(pictures, file, every_refresh, enlargement);
   return decode_gif(file);
 }

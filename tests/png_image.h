@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct PngImage {
@@ -16,16 +17,16 @@ struct PngImage {
   std::vector<std::array<unsigned char, 3>> palette;
 };
 
-inline PngImage read_png(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) throw std::runtime_error("cannot open " + file.string());
+// Reads from `f`, which it closes; `name` names it in errors.
+inline PngImage read_png(std::FILE* f, const std::string& name) {
+  if (!f) throw std::runtime_error("cannot open " + name);
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   PngImage image;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
-    throw std::runtime_error("bad png " + file.string());
+    throw std::runtime_error("bad png " + name);
   }
   png_init_io(png, f);
   png_read_info(png, info);
@@ -42,9 +43,20 @@ inline PngImage read_png(const std::filesystem::path& file) {
   image.indices.resize(static_cast<std::size_t>(image.width * image.height));
   for (int y = 0; y < image.height; ++y)
     png_read_row(png, image.indices.data() + y * image.width, nullptr);
+  // The rest of the file too, so that its checksums and its end are read and checked.
+  png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return image;
+}
+
+inline PngImage read_png(const std::filesystem::path& file) {
+  return read_png(std::fopen(file.c_str(), "rb"), file.string());
+}
+
+// A PNG in memory.
+inline PngImage read_png(std::vector<unsigned char> bytes) {
+  return read_png(fmemopen(bytes.data(), bytes.size(), "rb"), "in memory");
 }
 
 // Each pixel's palette colour as 0xRRGGBB, row by row.

@@ -1,11 +1,11 @@
 // Where the picture goes in the window: the window of --scale, the 4:3 letterbox, and the
 // whole-number enlargement before the linear step.
 
-#include "host/window/scaling.h"
+#include "capture/scaling.h"
 
 #include <gtest/gtest.h>
 
-namespace quor::host {
+namespace quor::capture {
 namespace {
 
 TEST(Scaling, WindowOfScaleIsThatManyTimes320x240) {
@@ -78,4 +78,4 @@ TEST(Scaling, EnlargementIsTheSmallestWholeMultipleThatCoversTheShownSize) {
 }
 
 }  // namespace
-}  // namespace quor::host
+}  // namespace quor::capture

@@ -1,7 +1,7 @@
 // The processor's scaling against the two steps done the plain way: the picture's colours
 // looked up, enlarged pixel by pixel, then sampled linearly at each shown pixel's centre.
 
-#include "host/window/software_scaler.h"
+#include "capture/software_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-namespace quor::host {
+namespace quor::capture {
 namespace {
 
 using Pixels = std::vector<std::uint32_t>;
@@ -84,4 +84,4 @@ TEST(SoftwareScaler, MatchesEnlargingThenSamplingLinearly) {
 }
 
 }  // namespace
-}  // namespace quor::host
+}  // namespace quor::capture

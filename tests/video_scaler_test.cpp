@@ -2,7 +2,7 @@
 // so that every row and column of the picture gets its even share of the video and edges stay
 // sharp, not rows of 4 and 5 pixels by turns (nearest neighbour) nor a blur (linear alone).
 
-#include "host/record/video_scaler.h"
+#include "capture/video_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,13 @@ struct Spread {
 };
 
 // One white row (or column) in black, through the scaler, measured down (across) the video.
-Spread spread_of(host::Size size, int line, bool row) {
+Spread spread_of(capture::Size size, int line, bool row) {
   auto picture = std::make_unique<pc::Refresh>();
   picture->dac[1] = {63, 63, 63};
   for (int k = 0; k < (row ? w : h); ++k) {
     picture->pixels[static_cast<std::size_t>(row ? line * w + k : k * w + line)] = 1;
   }
-  host::VideoScaler scaler(size);
+  capture::VideoScaler scaler(size);
   const std::vector<std::uint32_t>& video = scaler.scale(*picture);
   EXPECT_EQ(video.size(), static_cast<std::size_t>(size.w * size.h));
   Spread spread;
@@ -48,8 +48,8 @@ Spread spread_of(host::Size size, int line, bool row) {
 }
 
 TEST(VideoScaler, EveryLineGetsItsShareWithSharpEdges) {
-  for (const host::Size size :
-       {host::Size{1280, 960}, host::Size{1440, 1080}, host::Size{640, 400}}) {
+  for (const capture::Size size :
+       {capture::Size{1280, 960}, capture::Size{1440, 1080}, capture::Size{640, 400}}) {
     for (const bool row : {true, false}) {
       const int picture_lines = row ? h : w;
       const double share = static_cast<double>(row ? size.h : size.w) / picture_lines;
@@ -75,7 +75,7 @@ TEST(VideoScaler, WholeEnlargementsKeepEveryColourExactly) {
   for (std::size_t p = 0; p < picture->pixels.size(); ++p) {
     picture->pixels[p] = static_cast<Byte>(p * 7 + p / w);
   }
-  host::VideoScaler scaler({960, 400});
+  capture::VideoScaler scaler({960, 400});
   const std::vector<std::uint32_t>& video = scaler.scale(*picture);
   int wrong = 0;
   for (int y = 0; y < 400; ++y) {

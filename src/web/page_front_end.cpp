@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "capture/colours.h"
+
 // The page's side of the front end: page.js hangs these handlers on the module.
 // clang-format off
 EM_JS(void, page_mode_set, (int mode, int cursor_column, int cursor_row), {
@@ -31,13 +33,7 @@ void PageFrontEnd::mode_set(pc::VideoMode mode) {
 }
 
 void PageFrontEnd::refresh(const pc::Refresh& picture) {
-  // Canvas pixels are bytes R, G, B, A: one little-endian word per pixel.
-  std::array<std::uint32_t, 256> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const pc::DacEntry& e = picture.dac[i];
-    colours[i] = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.b)} << 16 |
-                 std::uint32_t{pc::dac_to_8bit(e.g)} << 8 | pc::dac_to_8bit(e.r);
-  }
+  const std::array<std::uint32_t, 256> colours = capture::DacColours(picture.dac).rgba_bytes();
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = colours[picture.pixels[i]];
   page_refresh(rgba_.data(), picture.start_address);
 }

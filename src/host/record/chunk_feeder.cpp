@@ -6,7 +6,7 @@
 
 namespace quor::host {
 
-ChunkFeeder::ChunkFeeder(FfmpegProcess& ffmpeg, Size size)
+ChunkFeeder::ChunkFeeder(FfmpegProcess& ffmpeg, capture::Size size)
     : ffmpeg_(ffmpeg), scaler_(size), thread_([this] { run(); }) {}
 
 ChunkFeeder::~ChunkFeeder() {

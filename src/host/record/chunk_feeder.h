@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "capture/video_scaler.h"
 #include "host/record/ffmpeg_process.h"
-#include "host/record/video_scaler.h"
 #include "machine/refresh.h"
 
 namespace quor::host {
@@ -20,7 +20,7 @@ class ChunkFeeder {
   // Pictures queued at most: a chunk's, which also bounds a file made in one piece.
   static constexpr std::size_t queued_pictures = 150;
 
-  ChunkFeeder(FfmpegProcess& ffmpeg, Size size);
+  ChunkFeeder(FfmpegProcess& ffmpeg, capture::Size size);
   ChunkFeeder(const ChunkFeeder&) = delete;
   ChunkFeeder& operator=(const ChunkFeeder&) = delete;
   // Without close(): kills ffmpeg so that a write in progress ends, and stops the thread.
@@ -37,7 +37,7 @@ class ChunkFeeder {
   void run();
 
   FfmpegProcess& ffmpeg_;
-  VideoScaler scaler_;
+  capture::VideoScaler scaler_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<pc::Refresh> queue_;

@@ -1,17 +1,17 @@
 #pragma once
-// Recording to a folder of 8-bit paletted PNGs: the pixel is the VGA colour index, PLTE the
-// 256 DAC entries; each picture enlarged by whole numbers if asked. The folder holds this
-// recording only: the pictures wait under temporary names until the run ends, when they take
-// their names and an earlier run's frame-N.png and refresh-N.png go (nothing else in the
-// folder). A run that fails or is stopped leaves the folder as it was. The pictures are
-// compressed and written by a pool of workers, each file the same whichever worker makes it.
+// Recording to a folder of 8-bit paletted PNGs (capture/png_encoder.h): the pixel is the VGA
+// colour index, PLTE the 256 DAC entries; each picture enlarged by whole numbers if asked. The
+// folder holds this recording only: the pictures wait under temporary names until the run ends,
+// when they take their names and an earlier run's frame-N.png and refresh-N.png go (nothing
+// else in the folder). A run that fails or is stopped leaves the folder as it was. The pictures
+// are compressed and written by a pool of workers, each file the same whichever worker makes it.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "capture/enlargement.h"
 #include "files/replacing_file.h"
-#include "host/record/enlargement.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
 
@@ -20,7 +20,7 @@ namespace quor::host {
 class PngFolder final : public PictureSink {
  public:
   // prefix: "frame" or "refresh"; workers: the threads that write the pictures.
-  PngFolder(std::filesystem::path folder, std::string prefix, Enlargement enlargement = {},
+  PngFolder(std::filesystem::path folder, std::string prefix, capture::Enlargement enlargement = {},
             int workers = 1);
   PngFolder(const PngFolder&) = delete;
   PngFolder& operator=(const PngFolder&) = delete;
@@ -35,7 +35,7 @@ class PngFolder final : public PictureSink {
 
   std::filesystem::path folder_;
   std::string prefix_;
-  Enlargement enlargement_;
+  capture::Enlargement enlargement_;
   std::vector<std::filesystem::path> made_;  // the folders made for the recording, deepest first
   std::vector<files::ReplacingFile> pictures_;
   std::uintmax_t size_ = 0;
@@ -45,11 +45,5 @@ class PngFolder final : public PictureSink {
 
 // frame-N.png or refresh-N.png: a name the recorder gives its pictures.
 bool recorded_picture_name(const std::string& name);
-
-// Writes one picture as a paletted PNG; throws std::runtime_error naming the file on failure.
-void write_png(const std::filesystem::path& file, const pc::Refresh& picture,
-               Enlargement enlargement = {});
-// The same into a file not yet committed; closes it.
-void write_png(files::ReplacingFile& out, const pc::Refresh& picture, Enlargement enlargement = {});
 
 }  // namespace quor::host

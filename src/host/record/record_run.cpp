@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "host/record/enlargement.h"
+#include "capture/enlargement.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
@@ -46,8 +46,8 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const RecordingKind& kind = *recording_kind(path);
   const PictureTiming timing = picture_timing(options.every_refresh);
   const PictureSize size = options.size.value_or(kind.default_size);
-  const Enlargement enlargement =
-      whole_enlargement(size.width, size.height).value_or(Enlargement{});
+  const capture::Enlargement enlargement =
+      capture::whole_enlargement(size.width, size.height).value_or(capture::Enlargement{});
   const int workers = options.jobs.value_or(usable_processors());
   return std::visit(
       Overloaded{[&](const PngFolderSink&) -> std::unique_ptr<PictureSink> {

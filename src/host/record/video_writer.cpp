@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -12,6 +13,9 @@
 namespace quor::host {
 
 namespace {
+
+// ffmpeg's name for the video scaler's 0xAARRGGBB pixels as they lie in memory.
+constexpr const char* argb_words = std::endian::native == std::endian::little ? "bgra" : "argb";
 
 // A file name, never read as an option or another of ffmpeg's protocols.
 std::string file_url(const std::filesystem::path& file) {
@@ -99,7 +103,7 @@ std::vector<std::string> VideoWriter::input_arguments() const {
           "-stats_period", "0.2",
           // The input: pictures already at the video's size on standard input at the exact
           // rate.
-          "-f", "rawvideo", "-pixel_format", VideoScaler::pixel_format, "-video_size",
+          "-f", "rawvideo", "-pixel_format", argb_words, "-video_size",
           std::to_string(video_size_.width) + "x" + std::to_string(video_size_.height),
           "-framerate", timing_.rate(), "-i", "pipe:0"};
 }
@@ -123,8 +127,8 @@ void VideoWriter::start_chunk() {
   args.insert(args.end(), encoder.begin(), encoder.end());
   args.insert(args.end(), {"-y", file_url(output)});
   chunk.ffmpeg = std::make_unique<FfmpegProcess>(program_, std::move(args), file_.target());
-  chunk.feeder =
-      std::make_unique<ChunkFeeder>(*chunk.ffmpeg, Size{video_size_.width, video_size_.height});
+  chunk.feeder = std::make_unique<ChunkFeeder>(
+      *chunk.ffmpeg, capture::Size{video_size_.width, video_size_.height});
   chunks_.push_back(std::move(chunk));
 }
 

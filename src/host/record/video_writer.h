@@ -20,7 +20,6 @@
 #include "host/record/picture_sink.h"
 #include "host/record/picture_timing.h"
 #include "host/record/video_format.h"
-#include "host/record/video_scaler.h"
 
 namespace quor::host {
 

@@ -3,17 +3,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/colours.h"
+
 namespace quor::host {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what + ": " + SDL_GetError());
-}
-
-std::uint32_t argb(const pc::DacEntry& e) {
-  return 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
-         std::uint32_t{pc::dac_to_8bit(e.g)} << 8 | pc::dac_to_8bit(e.b);
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ RendererPresenter::RendererPresenter(SDL_Window* window) {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
 }
 
-SDL_Texture* RendererPresenter::enlarged_texture(Size size) {
+SDL_Texture* RendererPresenter::enlarged_texture(capture::Size size) {
   if (enlarged_ && size == enlarged_size_) return enlarged_.get();
   enlarged_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_TARGET, size.w, size.h));
@@ -46,19 +43,18 @@ SDL_Texture* RendererPresenter::enlarged_texture(Size size) {
 }
 
 void RendererPresenter::draw(const pc::Refresh& picture, bool) {
-  std::array<std::uint32_t, 256> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(picture.dac[i]);
+  const std::array<std::uint32_t, 256> colours = capture::DacColours(picture.dac).argb();
   for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = colours[picture.pixels[i]];
 
   // The renderer's output is counted in real pixels, on high-DPI displays too.
-  Size output;
+  capture::Size output;
   SDL_GetRendererOutputSize(renderer_.get(), &output.w, &output.h);
-  const Rect r = letterbox(output);
+  const capture::Rect r = capture::letterbox(output);
   if (r.w <= 0 || r.h <= 0) return;
   const SDL_Rect shown{r.x, r.y, r.w, r.h};
   SDL_Renderer* renderer = renderer_.get();
   SDL_UpdateTexture(picture_.get(), nullptr, argb_.data(), pc::screen_width * 4);
-  SDL_Texture* enlarged = enlarged_texture(upscaled_size({r.w, r.h}, texture_limit_));
+  SDL_Texture* enlarged = enlarged_texture(capture::upscaled_size({r.w, r.h}, texture_limit_));
   SDL_SetRenderTarget(renderer, enlarged);
   SDL_RenderCopy(renderer, picture_.get(), nullptr, nullptr);
   SDL_SetRenderTarget(renderer, nullptr);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "capture/scaling.h"
 #include "host/window/presenter.h"
-#include "host/window/scaling.h"
 
 namespace quor::host {
 
@@ -25,14 +25,14 @@ class RendererPresenter final : public Presenter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   // The enlarged picture's texture, remade when the size changes.
-  SDL_Texture* enlarged_texture(Size size);
+  SDL_Texture* enlarged_texture(capture::Size size);
 
   // Destroyed in reverse: textures, then the renderer.
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> picture_;
   std::unique_ptr<SDL_Texture, SdlDeleter> enlarged_;
-  Size enlarged_size_;
-  Size texture_limit_;
+  capture::Size enlarged_size_;
+  capture::Size texture_limit_;
   std::array<std::uint32_t, pc::screen_width * pc::screen_height> argb_{};
 };
 

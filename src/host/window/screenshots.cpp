@@ -9,9 +9,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "capture/png_encoder.h"
 #include "files/replacing_file.h"
-#include "host/record/png_folder.h"
 
 namespace quor::host {
 
@@ -36,7 +37,9 @@ std::filesystem::path Screenshots::save(const pc::Refresh& picture) {
   std::optional<files::ReplacingFile> out;
   try {
     out.emplace(folder_ / "quor-screenshot.png");
-    write_png(*out, picture);
+    const std::vector<std::uint8_t> png = capture::encode_png(picture);
+    out->write(png.data(), png.size());
+    out->close();
   } catch (const files::WriteError& e) {
     const std::string where = folder_.empty() ? "the current folder" : folder_.string();
     throw std::runtime_error("cannot save a screenshot in " + where + ": " + e.reason());

@@ -4,13 +4,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/colours.h"
+
 namespace quor::host {
 
 SurfacePresenter::~SurfacePresenter() {
   SDL_FreeSurface(staging_);
 }
 
-SDL_Surface* SurfacePresenter::staging(Size size) {
+SDL_Surface* SurfacePresenter::staging(capture::Size size) {
   if (staging_ && staging_->w == size.w && staging_->h == size.h) return staging_;
   SDL_FreeSurface(staging_);
   staging_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -27,8 +29,8 @@ void SurfacePresenter::draw(const pc::Refresh& picture, bool whole) {
   if (!surface) {
     throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
   }
-  const Size output{surface->w, surface->h};
-  const Rect r = letterbox(output);
+  const capture::Size output{surface->w, surface->h};
+  const capture::Rect r = capture::letterbox(output);
   if (r.w <= 0 || r.h <= 0) return;
   // A new surface holds nothing yet; an old one keeps its bars from the refreshes before.
   if (surface != last_surface_ || !(output == last_size_)) whole = true;
@@ -38,18 +40,19 @@ void SurfacePresenter::draw(const pc::Refresh& picture, bool whole) {
 
   const bool direct = surface->format->BytesPerPixel == 4;
   SDL_Surface* target = direct ? surface : staging({r.w, r.h});
+  // In the surface's own order of channels.
+  const capture::DacColours dac(picture.dac);
   std::array<std::uint32_t, 256> colours;
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const pc::DacEntry& e = picture.dac[i];
-    colours[i] = SDL_MapRGB(target->format, pc::dac_to_8bit(e.r), pc::dac_to_8bit(e.g),
-                            pc::dac_to_8bit(e.b));
+    const capture::Colour c = dac.entries()[i];
+    colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   auto* pixels = static_cast<std::uint32_t*>(target->pixels);
   const int pitch = target->pitch / 4;
   if (direct) pixels += static_cast<std::ptrdiff_t>(r.y) * pitch + r.x;
-  scaler_.scale(picture.pixels.data(), colours, upscaled_size({r.w, r.h}, {}), {r.w, r.h}, pixels,
-                pitch);
+  scaler_.scale(picture.pixels.data(), colours, capture::upscaled_size({r.w, r.h}, {}), {r.w, r.h},
+                pixels, pitch);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect shown{r.x, r.y, r.w, r.h};
   if (!direct) SDL_BlitSurface(staging_, nullptr, surface, &shown);

@@ -4,8 +4,8 @@
 
 #include <SDL_video.h>
 
+#include "capture/software_scaler.h"
 #include "host/window/presenter.h"
-#include "host/window/software_scaler.h"
 
 namespace quor::host {
 
@@ -20,12 +20,12 @@ class SurfacePresenter final : public Presenter {
 
  private:
   // For surfaces whose pixels are not 32 bits: scaled here, then converted by SDL.
-  SDL_Surface* staging(Size size);
+  SDL_Surface* staging(capture::Size size);
 
   SDL_Window* window_;
-  SoftwareScaler scaler_;
+  capture::SoftwareScaler scaler_;
   SDL_Surface* last_surface_ = nullptr;
-  Size last_size_;
+  capture::Size last_size_;
   SDL_Surface* staging_ = nullptr;
 };
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "capture/scaling.h"
 #include "host/window/bios_keys.h"
 #include "host/window/host_keys.h"
-#include "host/window/scaling.h"
 #include "host/window/window_manager.h"
 
 namespace quor::host {
@@ -92,24 +92,25 @@ void Window::mode_set(pc::VideoMode mode) {
   }
 }
 
-Size Window::opening_size() {
+capture::Size Window::opening_size() {
   SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return window_size(settings_.scale);
-  const int fits = fitting_scale(settings_.scale, {desktop.w, desktop.h});
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return capture::window_size(settings_.scale);
+  const int fits = capture::fitting_scale(settings_.scale, {desktop.w, desktop.h});
   if (fits < settings_.scale) {
-    const Size asked = window_size(settings_.scale), given = window_size(fits);
+    const capture::Size asked = capture::window_size(settings_.scale),
+                        given = capture::window_size(fits);
     std::fprintf(stderr,
                  "quor: --scale %d (%dx%d) does not fit the desktop's %dx%d: --scale %d (%dx%d) "
                  "instead\n",
                  settings_.scale, asked.w, asked.h, desktop.w, desktop.h, fits, given.w, given.h);
     settings_.scale = fits;
   }
-  return window_size(settings_.scale);
+  return capture::window_size(settings_.scale);
 }
 
 void Window::open() {
   if (!drawing_) drawing_ = drawing_for_this_display();
-  const Size size = opening_size();
+  const capture::Size size = opening_size();
   // Hidden until it is drawn into and, for --fullscreen, as large as it will be.
   window_.reset(
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,

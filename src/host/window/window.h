@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "capture/scaling.h"
 #include "host/stop_signals.h"
 #include "host/window/drawing_choice.h"
 #include "host/window/pausable_time.h"
 #include "host/window/presenter.h"
-#include "host/window/scaling.h"
 #include "host/window/screenshots.h"
 #include "machine/keyboard.h"
 #include "machine/refresh.h"
@@ -61,7 +61,7 @@ class Window final : public pc::FrontEnd {
 
   void open();
   // The window for --scale, or for the largest scale the desktop holds, saying so.
-  Size opening_size();
+  capture::Size opening_size();
   void close();
   void take_events();
   Press take(const SDL_Event& event);

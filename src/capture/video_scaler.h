@@ -4,15 +4,14 @@
 // that pixels stay sharp and rows even at any size. At a whole enlargement of 320x200 nothing
 // is mixed and every pixel keeps its exact colour.
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "host/window/scaling.h"
-#include "host/window/software_scaler.h"
+#include "capture/scaling.h"
+#include "capture/software_scaler.h"
 #include "machine/refresh.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 class VideoScaler {
  public:
@@ -21,14 +20,10 @@ class VideoScaler {
   // size.w x size.h pixels, row by row, each 0xAARRGGBB with A = 255.
   const std::vector<std::uint32_t>& scale(const pc::Refresh& picture);
 
-  // ffmpeg's name for the pixels as they lie in memory.
-  static constexpr const char* pixel_format =
-      std::endian::native == std::endian::little ? "bgra" : "argb";
-
  private:
   Size size_, upscaled_;
   SoftwareScaler scaler_;
   std::vector<std::uint32_t> scaled_;
 };
 
-}  // namespace quor::host
+}  // namespace quor::capture

@@ -1,17 +1,14 @@
-#include "host/record/gif_image.h"
+#include "capture/gif_image.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <stdexcept>
-#include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
-#include "host/record/lzw_size.h"
-
-namespace quor::host {
+namespace quor::capture {
 
 namespace {
 
@@ -21,12 +18,7 @@ constexpr int height = pc::screen_height;
 constexpr Rgb no_colour = 0xFF000000;
 
 std::array<Rgb, 256> colours_of(const pc::Dac& dac) {
-  std::array<Rgb, 256> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = static_cast<Rgb>(pc::dac_to_8bit(dac[i].r)) << 16 |
-                 static_cast<Rgb>(pc::dac_to_8bit(dac[i].g)) << 8 | pc::dac_to_8bit(dac[i].b);
-  }
-  return colours;
+  return DacColours(dac).rgb();
 }
 
 // What a decoder shows after the image of `previous`, which covers what changed before it.
@@ -192,37 +184,21 @@ int own_table_entries(const Needs& needs, const std::array<Rgb, 256>& colours) {
 struct Encoding {
   Area area;
   const std::vector<Stretch>* transparent_stretches;  // those of its way
-  ColourMap own_table;                                // null: the global table
-  std::array<GifPixelType, 256> index_of_entry{};     // the table index of each entry written
-  int transparent = NO_TRANSPARENT_COLOR;
+  std::optional<GifTable> own_table;                  // none: the global table
+  std::array<Byte, 256> index_of_entry{};             // the table index of each entry written
+  int transparent = no_transparent_colour;
   int code_bits = 8;  // the LZW code size: enough for the highest index the pixels hold
   Enlargement enlargement;
 };
 
-// Rows of `width` pixels, each pixel a block of the enlargement's size.
-std::vector<GifPixelType> enlarged(std::vector<GifPixelType> pixels, int width,
-                                   Enlargement enlargement) {
-  if (enlargement == Enlargement{}) return pixels;
-  const auto [x, y] = enlargement;
-  const std::size_t row = static_cast<std::size_t>(width * x);
-  std::vector<GifPixelType> out(pixels.size() * static_cast<std::size_t>(x * y));
-  GifPixelType* to = out.data();
-  for (std::size_t from = 0; from < pixels.size(); from += static_cast<std::size_t>(width)) {
-    enlarge_row(pixels.data() + from, width, x, to);
-    for (int copy = 1; copy < y; ++copy) std::copy_n(to, row, to + copy * row);
-    to += row * static_cast<std::size_t>(y);
-  }
-  return out;
-}
-
 // The encoding of the area's pixels from `begin` to `end` (in the order LZW sees them), added
 // to `pixels`.
 void add_pixels(const Encoding& e, const std::vector<Byte>& entries, std::size_t begin,
-                std::size_t end, std::vector<GifPixelType>& pixels) {
+                std::size_t end, std::vector<Byte>& pixels) {
   const std::vector<Stretch>& stretches = *e.transparent_stretches;
   const std::size_t start = pixels.size();
   pixels.resize(start + end - begin);
-  GifPixelType* out = pixels.data() + start;
+  Byte* out = pixels.data() + start;
   auto s = std::partition_point(stretches.begin(), stretches.end(),
                                 [&](const Stretch& t) { return t.end <= begin; });
   for (std::size_t i = begin; i < end;) {
@@ -231,14 +207,14 @@ void add_pixels(const Encoding& e, const std::vector<Byte>& entries, std::size_t
     for (; i < written_end; ++i) *out++ = e.index_of_entry[entries[i]];
     if (i == end) break;
     const std::size_t transparent_end = std::min(end, s->end);
-    out = std::fill_n(out, transparent_end - i, static_cast<GifPixelType>(e.transparent));
+    out = std::fill_n(out, transparent_end - i, static_cast<Byte>(e.transparent));
     i = transparent_end;
     ++s;
   }
 }
 
-std::vector<GifPixelType> all_pixels(const Encoding& e, const std::vector<Byte>& entries) {
-  std::vector<GifPixelType> pixels;
+std::vector<Byte> all_pixels(const Encoding& e, const std::vector<Byte>& entries) {
+  std::vector<Byte> pixels;
   pixels.reserve(entries.size());
   add_pixels(e, entries, 0, entries.size(), pixels);
   return pixels;
@@ -270,7 +246,7 @@ std::optional<Encoding> encoding_of(const Area& area, const std::vector<Stretch>
       if (added) own_colours.push_back(colours[entry]);
       index = slot->second;
     }
-    e.index_of_entry[entry] = static_cast<GifPixelType>(index);
+    e.index_of_entry[entry] = static_cast<Byte>(index);
     used[static_cast<std::size_t>(index)] = true;
   }
   if (any_transparent) {
@@ -286,8 +262,8 @@ std::optional<Encoding> encoding_of(const Area& area, const std::vector<Stretch>
     if (e.transparent < 0 || e.transparent > 255) return std::nullopt;  // no entry left
   }
   if (table == Table::own) {
-    e.own_table = colour_map(own_colours);
-    e.code_bits = std::max(e.own_table->BitsPerPixel, 2);  // GIF's least
+    e.own_table.emplace(own_colours);
+    e.code_bits = std::max(e.own_table->bits, 2);  // GIF's least
   } else {
     int highest = std::max(e.transparent, 0);
     for (int index = 0; index < 256; ++index) {
@@ -301,11 +277,11 @@ std::optional<Encoding> encoding_of(const Area& area, const std::vector<Stretch>
 
 // What the image takes in the file besides its LZW data: its descriptor and its own table.
 std::size_t header_size(const Encoding& e) {
-  return 10 + (e.own_table ? 3 * static_cast<std::size_t>(e.own_table->ColorCount) : 0);
+  return 10 + (e.own_table ? 3 * e.own_table->colours.size() : 0);
 }
 
-std::size_t exact_size(const Encoding& e, const std::vector<Byte>& entries, LzwSize& lzw) {
-  return header_size(e) + lzw.bytes(all_pixels(e, entries), e.code_bits);
+std::size_t exact_size(const Encoding& e, const std::vector<Byte>& entries, LzwEncoder& lzw) {
+  return header_size(e) + lzw.size(all_pixels(e, entries), e.code_bits);
 }
 
 // Rows in bands of four, one band in four: what LZW makes of them, scaled to the whole area,
@@ -315,85 +291,33 @@ constexpr int bands_apart = 4;
 // Smaller areas are counted whole.
 constexpr std::size_t least_sampled_pixels = 16 * 1024;
 
-std::size_t estimated_size(const Encoding& e, const std::vector<Byte>& entries, LzwSize& lzw) {
+std::size_t estimated_size(const Encoding& e, const std::vector<Byte>& entries, LzwEncoder& lzw) {
   const std::size_t row = static_cast<std::size_t>(e.area.width);
-  std::vector<GifPixelType> sample;
+  std::vector<Byte> sample;
   for (int y = 0; y < e.area.height; y += band_rows * bands_apart) {
     const int rows = std::min(band_rows, e.area.height - y);
     add_pixels(e, entries, static_cast<std::size_t>(y) * row,
                static_cast<std::size_t>(y + rows) * row, sample);
   }
-  return header_size(e) + lzw.bytes(sample, e.code_bits) * entries.size() / sample.size();
+  return header_size(e) + lzw.size(sample, e.code_bits) * entries.size() / sample.size();
 }
 
 // Ways whose estimates are this close to the best one's are counted exactly.
 constexpr double close_estimate = 1.005;
 
-int collect(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto& out = *static_cast<std::vector<GifByteType>*>(gif->UserData);
-  out.insert(out.end(), bytes, bytes + count);
-  return count;
-}
-
-[[noreturn]] void giflib_failed(int error) {
-  throw std::runtime_error(std::string("giflib: ") + GifErrorString(error));
-}
-
-// The encoding through giflib, on a handle of its own: only the image's bytes are kept.
-std::vector<GifByteType> giflib_bytes(const Encoding& e, const std::vector<Byte>& entries,
-                                      const GlobalTable& global) {
-  std::vector<GifByteType> out;
-  int error = 0;
-  struct Closer {
-    void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
-  };
-  const std::unique_ptr<GifFileType, Closer> gif(EGifOpen(&out, collect, &error));
-  if (!gif) giflib_failed(error);
+// The image's descriptor, its own table and its codes, enlarged.
+std::vector<std::uint8_t> image_bytes(const Encoding& e, const std::vector<Byte>& entries,
+                                      LzwEncoder& lzw) {
   const auto [x, y] = e.enlargement;
-  if (EGifPutScreenDesc(gif.get(), width * x, height * y, 8, 0, global.map.get()) == GIF_ERROR) {
-    giflib_failed(gif->Error);
-  }
-  out.clear();
-  // giflib takes the LZW code size from the table's size; an image in the global table gets
-  // codes no longer than its own pixels need, the decoders' rule.
-  if (!e.own_table) gif->SColorMap->BitsPerPixel = e.code_bits;
   const Area& a = e.area;
-  if (EGifPutImageDesc(gif.get(), a.left * x, a.top * y, a.width * x, a.height * y, false,
-                       e.own_table.get()) == GIF_ERROR) {
-    giflib_failed(gif->Error);
-  }
-  // Not const: giflib takes its lines so.
-  std::vector<GifPixelType> pixels = enlarged(all_pixels(e, entries), a.width, e.enlargement);
-  const int row = a.width * x;
-  for (int line = 0; line < a.height * y; ++line) {
-    if (EGifPutLine(gif.get(), pixels.data() + line * row, row) == GIF_ERROR) {
-      giflib_failed(gif->Error);
-    }
-  }
-  // Taken before the handle closes, which writes a trailer.
-  std::vector<GifByteType> image = std::move(out);
-  out.clear();
-  return image;
+  std::vector<std::uint8_t> out;
+  put_gif_image_descriptor(out, a.left * x, a.top * y, a.width * x, a.height * y,
+                           e.own_table ? &*e.own_table : nullptr);
+  lzw.encode(enlarged(all_pixels(e, entries), a.width, e.enlargement), e.code_bits, out);
+  return out;
 }
 
 }  // namespace
-
-ColourMap colour_map(const std::vector<Rgb>& colours) {
-  int size = 2;
-  while (size < static_cast<int>(colours.size())) size *= 2;
-  std::vector<GifColorType> entries(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    entries[i] = {static_cast<GifByteType>(colours[i] >> 16),
-                  static_cast<GifByteType>(colours[i] >> 8), static_cast<GifByteType>(colours[i])};
-  }
-  ColourMap map(GifMakeMapObject(size, entries.data()));
-  if (!map) throw std::bad_alloc();
-  return map;
-}
-
-GlobalTable::GlobalTable(const std::vector<Rgb>& colours) : map(colour_map(colours)) {
-  for (std::size_t i = 0; i < colours.size(); ++i) index[colours[i]] = static_cast<int>(i);
-}
 
 std::vector<Rgb> changed_colours(const pc::Refresh* previous, const pc::Refresh& picture) {
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
@@ -401,12 +325,10 @@ std::vector<Rgb> changed_colours(const pc::Refresh* previous, const pc::Refresh&
 }
 
 GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
-                      const GlobalTable& global, Enlargement enlargement) {
-  // Each thread counts with a table of its own.
-  thread_local LzwSize lzw;
+                      const GlobalTable& global, Enlargement enlargement, LzwEncoder& lzw) {
   const std::array<Rgb, 256> colours = colours_of(picture.dac);
   const std::vector<Rgb> canvas = canvas_after(previous);
-  const int global_size = global.map->ColorCount;
+  const int global_size = static_cast<int>(global.table.colours.size());
 
   const Area area = changed_area(picture, colours, canvas);
   const std::vector<Stretch> stretches = unchanged_stretches(area, picture, colours, canvas);
@@ -481,7 +403,7 @@ GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
       }
     }
   }
-  return {giflib_bytes(candidates[best], entries, global), candidates[best].transparent};
+  return {image_bytes(candidates[best], entries, lzw), candidates[best].transparent};
 }
 
-}  // namespace quor::host
+}  // namespace quor::capture

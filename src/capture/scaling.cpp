@@ -1,10 +1,10 @@
-#include "host/window/scaling.h"
+#include "capture/scaling.h"
 
 #include <algorithm>
 
 #include "machine/refresh.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 namespace {
 
@@ -41,4 +41,4 @@ Size upscaled_size(Size shown, Size limit) {
           pc::screen_height * cover_factor(shown.h, pc::screen_height, limit.h)};
 }
 
-}  // namespace quor::host
+}  // namespace quor::capture

@@ -1,11 +1,11 @@
-#include "host/window/software_scaler.h"
+#include "capture/software_scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "machine/refresh.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 namespace {
 
@@ -88,4 +88,4 @@ void SoftwareScaler::scale(const Byte* indices, const std::array<std::uint32_t, 
   }
 }
 
-}  // namespace quor::host
+}  // namespace quor::capture

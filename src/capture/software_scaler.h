@@ -1,5 +1,5 @@
 #pragma once
-// The window's two scaling steps done by the processor, for displays without a graphics
+// The two scaling steps done by the processor, for videos and for windows without a graphics
 // processor: the 320x200 picture enlarged by whole numbers (nearest neighbour), then filtered
 // linearly to the shown size the way a graphics processor samples a texture (at pixel centres,
 // edges clamped). Colour indices become the window's own pixels in the same pass, and the
@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "capture/scaling.h"
 #include "core/types.h"
-#include "host/window/scaling.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 class SoftwareScaler {
  public:
@@ -41,4 +41,4 @@ class SoftwareScaler {
   std::array<int, 2> line_rows_{};
 };
 
-}  // namespace quor::host
+}  // namespace quor::capture

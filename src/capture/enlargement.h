@@ -4,10 +4,11 @@
 // (1600x1200) shows the VGA's 4:3 with square pixels.
 
 #include <optional>
+#include <vector>
 
 #include "core/types.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 struct Enlargement {
   int x = 1, y = 1;
@@ -21,4 +22,7 @@ std::optional<Enlargement> whole_enlargement(int width, int height);
 // One picture row of `width` indices, each repeated `factor` times into out.
 void enlarge_row(const Byte* row, int width, int factor, Byte* out);
 
-}  // namespace quor::host
+// Rows of `width` indices, each index a block of the enlargement's size.
+std::vector<Byte> enlarged(std::vector<Byte> pixels, int width, Enlargement enlargement);
+
+}  // namespace quor::capture

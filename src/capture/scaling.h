@@ -1,9 +1,9 @@
 #pragma once
-// Where the 320x200 picture goes in a window: a VGA monitor showed it at 4:3, each pixel five
-// wide by six tall. It is enlarged by whole numbers first (nearest neighbour, so every pixel
-// stays a sharp block of equal size) and the rest of the way by linear filtering.
+// Where the 320x200 picture goes in a window or a video: a VGA monitor showed it at 4:3, each
+// pixel five wide by six tall. It is enlarged by whole numbers first (nearest neighbour, so every
+// pixel stays a sharp block of equal size) and the rest of the way by linear filtering.
 
-namespace quor::host {
+namespace quor::capture {
 
 struct Size {
   int w = 0, h = 0;
@@ -28,4 +28,4 @@ Rect letterbox(Size output);
 // ever shrinks; a `limit` side of 0 means no limit, otherwise the factors stay within it.
 Size upscaled_size(Size shown, Size limit);
 
-}  // namespace quor::host
+}  // namespace quor::capture

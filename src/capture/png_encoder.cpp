@@ -1,0 +1,94 @@
+#include "capture/png_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "capture/colours.h"
+#include "capture/zlib_stream.h"
+
+namespace quor::capture {
+
+namespace {
+
+// PNG's CRC-32 (ISO 3309), a byte at a time.
+constexpr std::array<std::uint32_t, 256> crc_table = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Length, type, data and the CRC of type and data.
+void put_chunk(std::vector<std::uint8_t>& out, std::string_view type,
+               std::span<const std::uint8_t> data) {
+  put_u32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typed = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = typed; i < out.size(); ++i)
+    crc = crc_table[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
+  put_u32(out, crc ^ 0xFFFFFFFFu);
+}
+
+// libpng's size of IDAT chunks, so that natively the file is the one libpng writes.
+constexpr std::size_t idat_size = 8192;
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enlargement) {
+  const int width = pc::screen_width * enlargement.x;
+  const int height = pc::screen_height * enlargement.y;
+  const auto row_size = static_cast<std::size_t>(width);
+
+  // Each row behind its filter byte, 0 (none): filters do not pay on colour indices.
+  const std::size_t rows_size = (row_size + 1) * static_cast<std::size_t>(height);
+  // Every byte is written below: none is cleared first.
+  const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[rows_size]);
+  std::uint8_t* row = rows.get();
+  for (int y = 0; y < pc::screen_height; ++y) {
+    const std::uint8_t* first = row;
+    *row++ = 0;
+    enlarge_row(picture.pixels.data() + y * pc::screen_width, pc::screen_width, enlargement.x, row);
+    row += row_size;
+    for (int copy = 1; copy < enlargement.y; ++copy) row = std::copy_n(first, row_size + 1, row);
+  }
+  const std::vector<std::uint8_t> data = zlib_stream({rows.get(), rows_size});
+
+  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  out.reserve(out.size() + 25 + 780 + data.size() + 12 * (data.size() / idat_size + 1) + 12);
+  std::vector<std::uint8_t> header;
+  put_u32(header, static_cast<std::uint32_t>(width));
+  put_u32(header, static_cast<std::uint32_t>(height));
+  // 8-bit palette indices, deflated, rows filtered as PNG's one method says, not interlaced.
+  header.insert(header.end(), {8, 3, 0, 0, 0});
+  put_chunk(out, "IHDR", header);
+  std::array<std::uint8_t, 3 * 256> palette;
+  const DacColours colours(picture.dac);
+  for (std::size_t i = 0; i < 256; ++i) {
+    const Colour c = colours.entries()[i];
+    palette[3 * i] = c.r;
+    palette[3 * i + 1] = c.g;
+    palette[3 * i + 2] = c.b;
+  }
+  put_chunk(out, "PLTE", palette);
+  for (std::size_t begin = 0; begin < data.size(); begin += idat_size) {
+    put_chunk(out, "IDAT",
+              std::span(data).subspan(begin, std::min(idat_size, data.size() - begin)));
+  }
+  put_chunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace quor::capture
