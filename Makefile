@@ -12,13 +12,14 @@ TEST_FUZZ ?= test-fuzz
 PREFIX := /usr/local
 PORT := 8070
 CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-# What playing needs: the two programs and the default Quor.inf, not the tests.
-PROGRAMS := quor quor-inf default_content
+# What playing and installing need: the two programs, the default Quor.inf, the compressed man
+# pages and changelog; not the tests.
+PROGRAMS := quor quor-inf default_content man_pages debian_changelog
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all programs run install test check-includes test-native test-asan test-web web serve \
-	web-measure bench-programs bench gif-measure clean \
+.PHONY: all programs run install deb test check-includes test-native test-asan test-web web \
+	serve web-measure bench-programs bench gif-measure clean \
 	fuzz-build fuzz test-fuzz
 
 all: programs
@@ -34,6 +35,16 @@ run: programs
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package, $(BUILD)/quor_VERSION_ARCH.deb, of what make install installs under /usr;
+# any error or warning of lintian fails it.
+deb:
+	@scripts/install-deps run package
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) --target $(PROGRAMS)
+	@rm -f $(BUILD)/quor_*.deb
+	cd $(BUILD) && cpack
+	lintian --fail-on error,warning $(BUILD)/quor_*.deb
+
 test: check-includes test-native test-asan test-web $(TEST_FUZZ)
 
 # The one-way layering of ARCHITECTURE.md, after the check's own self-test.
@@ -42,13 +53,13 @@ check-includes:
 	scripts/check-includes
 
 test-native:
-	@scripts/install-deps run test
+	@scripts/install-deps run test package
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
 
 test-asan:
-	@scripts/install-deps run test
+	@scripts/install-deps run test package
 	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON -DQUOR_TESTS=ON >/dev/null
 	@cmake --build $(ASAN)
 	ctest --test-dir $(ASAN) --output-on-failure --no-tests=error -j2

@@ -25,9 +25,10 @@ exec_argument("${datadir}/quor/Quor.inf" demo)
 desktop_string("${datadir}/icons/hicolor/scalable/apps/quor.svg" icon)
 
 # Made in the build tree in a folder of its own for each destination, so that installs into
-# two places at once stay apart, then installed as every other file is.
+# two places at once stay apart, then installed as every other file is (file(INSTALL) puts
+# DESTDIR, as CPack sets it, in front of the destination).
 string(SHA1 unique "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(staging "${QUOR_STAGING}/desktop-entry-${unique}")
 configure_file("${QUOR_DESKTOP_TEMPLATE}" "${staging}/quor.desktop" @ONLY)
-file(INSTALL "${staging}/quor.desktop" DESTINATION "$ENV{DESTDIR}${datadir}/applications")
+file(INSTALL "${staging}/quor.desktop" DESTINATION "${datadir}/applications")
 file(REMOVE_RECURSE "${staging}")

@@ -1,6 +1,7 @@
 // The installed Quor: cmake --install into a fresh prefix (with a space in its name) gives the
-// programs, the default demo with its sources, man pages that name every option, and a
-// desktop entry; the installed programs play the installed demo as the build's own do.
+// programs, the default demo with its sources, man pages that name every option, a desktop
+// entry, AppStream metadata, the licence and the changelog; the installed programs play the
+// installed demo as the build's own do.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -43,9 +44,11 @@ TEST_F(Installed, HasTheProgramsTheDemoItsSourcesTheManPagesAndTheDesktopEntry) 
   }
   for (const char* file :
        {"share/quor/Quor.inf", "share/quor/content/crawl.txt", "share/quor/content/message.txt",
-        "share/quor/content/font.txt", "share/quor/content/plane.conf", "share/man/man1/quor.1",
-        "share/man/man1/quor-inf.1", "share/applications/quor.desktop",
-        "share/icons/hicolor/scalable/apps/quor.svg"}) {
+        "share/quor/content/font.txt", "share/quor/content/plane.conf", "share/man/man1/quor.1.gz",
+        "share/man/man1/quor-inf.1.gz", "share/applications/quor.desktop",
+        "share/icons/hicolor/scalable/apps/quor.svg",
+        "share/metainfo/invalid.quor.quor.metainfo.xml", "share/doc/quor/copyright",
+        "share/doc/quor/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(installed(file))) << file;
   }
 }
@@ -186,6 +189,27 @@ TEST_F(Installed, DesktopEntryIsValidAndPlaysTheInstalledDemo) {
   EXPECT_TRUE(fs::is_regular_file(scratch_ / "menu" / "frame-00002.png"));
 }
 
+// The metadata passes AppStream's own check at its strictest, with the desktop entry it names
+// installed beside it, and lists the project's version among its releases.
+TEST_F(Installed, AppStreamMetadataIsValidAndNamesTheRelease) {
+  if (std::system("command -v appstreamcli >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no appstreamcli here (scripts/install-deps package installs it)";
+  }
+  const std::string metadata = installed("share/metainfo/invalid.quor.quor.metainfo.xml").string();
+  for (const std::vector<std::string>& check :
+       {std::vector<std::string>{"validate", "--no-net", "--pedantic", metadata},
+        {"validate-tree", "--no-net", "--pedantic", prefix_}}) {
+    const ToolRun run = run_program("appstreamcli", check, scratch_);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_FALSE(std::regex_search(run.out, std::regex("(^|\n) *[EWP]: "))) << run.out;
+  }
+  const std::string text = read_file_text(metadata);
+  EXPECT_NE(text.find("<release version=\"" QUOR_PROJECT_VERSION "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">quor.desktop</launchable>"),
+            std::string::npos)
+      << text;
+}
+
 // A man page against the help of its program: the same long options, every positional named in
 // its synopsis.
 struct ManPage {
@@ -227,13 +251,19 @@ std::vector<std::string> positionals(const std::string& help) {
 class ManPageOf : public Installed, public ::testing::WithParamInterface<ManPage> {};
 
 TEST_P(ManPageOf, NamesEveryOptionOfTheHelpAndNoOther) {
-  const std::string page = installed("share/man/man1/" + GetParam().page).string();
-  const ToolRun lint = run_program("groff", {"-man", "-ww", "-z", page}, scratch_);
+  const fs::path page = scratch_ / GetParam().page;
+  ASSERT_EQ(std::system(("gzip -dc " +
+                         quoted(installed("share/man/man1/" + GetParam().page + ".gz").string()) +
+                         " >" + quoted(page.string()))
+                            .c_str()),
+            0);
+  EXPECT_NE(read_file_text(page).find("\"Quor " QUOR_PROJECT_VERSION "\""), std::string::npos);
+  const ToolRun lint = run_program("groff", {"-man", "-ww", "-z", page.string()}, scratch_);
   EXPECT_EQ(lint.exit_code, 0);
   EXPECT_EQ(lint.err, "");
   // Wide lines and no hyphenation, so that every option stands whole.
-  const ToolRun text =
-      run_program("groff", {"-man", "-Tutf8", "-P-cbou", "-rLL=300n", "-rHY=0", page}, scratch_);
+  const ToolRun text = run_program(
+      "groff", {"-man", "-Tutf8", "-P-cbou", "-rLL=300n", "-rHY=0", page.string()}, scratch_);
   ASSERT_EQ(text.exit_code, 0) << text.err;
   const auto synopsis_at = text.out.find("SYNOPSIS");
   const std::string synopsis =

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/version.h"
 #include "host/record/recording_kind.h"
 #include "resources/printable_text.h"
 
@@ -125,7 +126,7 @@ Options parse_command_line(int argc, char** argv) {
       "quor"};
   app.add_option("FILE", o.resource_file,
                  "The resource file to play (default: Quor.inf in the current folder)");
-  app.set_version_flag("--version", std::string("quor ") + QUOR_VERSION);
+  app.set_version_flag("--version", std::string("quor ") + quor::version);
   auto* record =
       app.add_option("--record", o.record, record_help())->type_name("PATH")->check(kind_check());
   app.add_option("--frames", o.frames,

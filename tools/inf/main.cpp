@@ -5,8 +5,10 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "commands.h"
+#include "core/version.h"
 #include "input_error.h"
 #include "resources/printable_text.h"
 
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"Builds, checks, dumps and previews Quor.inf, the resource file the demo plays.",
                "quor-inf"};
-  app.set_version_flag("--version", "quor-inf " QUOR_VERSION);
+  app.set_version_flag("--version", std::string("quor-inf ") + quor::version);
   app.require_subcommand(1);
 
   quor::inf::BuildOptions build;
