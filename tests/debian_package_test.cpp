@@ -232,6 +232,8 @@ TEST_F(DebianPackage, EveryLibraryTheProgramsNeedComesFromAPackageInDepends) {
 
   static const std::regex needed(R"(^\s*NEEDED\s+(\S+)$)");
   static const std::regex found(R"(^\s*(\S+) => (/\S+) \(0x[0-9a-f]+\)$)");
+  // The dynamic loader, which ldd names by its path alone.
+  static const std::regex loader(R"(^\s*(/\S+/([^/\s]+)) \(0x[0-9a-f]+\)$)");
   for (const char* file : {"usr/bin/quor", "usr/bin/quor-inf", "usr/lib/quor/quor-window.so"}) {
     SCOPED_TRACE(file);
     const std::string path = (root_ / file).string();
@@ -243,6 +245,7 @@ TEST_F(DebianPackage, EveryLibraryTheProgramsNeedComesFromAPackageInDepends) {
     for (const std::string& line : lines_of(loaded.out)) {
       std::smatch match;
       if (std::regex_match(line, match, found)) where[match[1]] = match[2];
+      if (std::regex_match(line, match, loader)) where[match[2]] = match[1];
     }
     int libraries = 0;
     for (const std::string& line : lines_of(headers.out)) {
