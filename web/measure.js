@@ -33,11 +33,17 @@ try {
 
   const studio = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   const loaded = [];
-  studio.on('response', (response) => loaded.push(response.body().then((body) => body.length, () => 0)));
+  const wire = [];
+  studio.on('response', (response) => {
+    loaded.push(response.body().then((body) => body.length, () => 0));
+    wire.push(response.headerValue('content-length').then(Number));
+  });
   await studio.goto(`http://127.0.0.1:${server.address().port}/studio.html`);
   await studio.waitForFunction(() => window.quor_status.refreshes > 10);
   const downloaded = (await Promise.all(loaded)).reduce((a, b) => a + b, 0);
   console.log(`studio page: ${downloaded} bytes loaded in ${loaded.length} files, everything included (goal: at most 400 KB)`);
+  const over_wire = (await Promise.all(wire)).reduce((a, b) => a + b, 0);
+  console.log(`studio page over the wire, compressed as serve.js sends it: ${over_wire} bytes (goal: at most 140 KB)`);
   await studio.locator('#crawl').click();
   await studio.keyboard.press('Control+End');
   const latencies = [];

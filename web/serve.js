@@ -1,7 +1,8 @@
 // Serves a folder of the web page on 127.0.0.1, for a local look and for the page's test, with
 // Node.js's own modules only. Only regular files whose real path is inside the folder are
 // served, so a link to somewhere else is not followed out of it; files are streamed, exactly as
-// long as announced. Needs Linux's /proc to tell where an open file is.
+// long as announced, and as the build's brotli or gzip copy beside them (FILE.br, FILE.gz) to a
+// client that takes it. Needs Linux's /proc to tell where an open file is.
 // Usage: node serve.js [FOLDER] [PORT]   (defaults: ../build-web, 8070)
 import fs from 'node:fs';
 import http from 'node:http';
@@ -68,7 +69,7 @@ async function file_for(root, target) {
     const stat = await handle.stat();
     const inside = Buffer.from(root + path.sep);
     if (stat.isFile() && inside.equals(real.subarray(0, inside.length))) {
-      return { real: real.toString(), handle, size: stat.size };
+      return { real: real.toString(), handle, size: stat.size, modified: stat.mtimeMs };
     }
   } catch (error) {
     await handle.close();
@@ -91,21 +92,58 @@ function exactly(size) {
   };
 }
 
+// The compressed copies the build puts beside each file, best first, with their encodings.
+const compressed_copies = [
+  { encoding: 'br', suffix: '.br' },
+  { encoding: 'gzip', suffix: '.gz' },
+];
+
+// The encodings the client takes: those Accept-Encoding names with a q above 0.
+function accepted_encodings(header = '') {
+  const accepted = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) <= 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+// The best compressed copy of file that the client takes, in its place; a copy older than the
+// file (the file replaced since the build) is not the file any more and is passed over.
+async function best_copy(root, request, file) {
+  const accepted = accepted_encodings(request.headers['accept-encoding']);
+  const name = new URL(request.url, 'http://127.0.0.1').pathname;
+  for (const { encoding, suffix } of compressed_copies) {
+    if (!accepted.has(encoding) && !accepted.has('*')) continue;
+    const copy = await file_for(root, (name.endsWith('/') ? name + 'index.html' : name) + suffix);
+    if (copy.status) continue;
+    if (copy.modified >= file.modified) return { ...copy, encoding };
+    await copy.handle.close();
+  }
+  return null;
+}
+
 async function respond(root, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.setHeader('Allow', 'GET, HEAD');
     answer(response, 405);
     return;
   }
-  const file = await file_for(root, request.url);
-  if (file.status) {
-    answer(response, file.status);
+  const original = await file_for(root, request.url);
+  if (original.status) {
+    answer(response, original.status);
     return;
   }
+  const copy = await best_copy(root, request, original);
+  if (copy) await original.handle.close();
+  const file = copy ?? original;
   response.writeHead(200, {
-    'Content-Type': content_types[path.extname(file.real)] ?? 'application/octet-stream',
+    'Content-Type': content_types[path.extname(original.real)] ?? 'application/octet-stream',
     'Content-Length': file.size,
     'Cache-Control': 'no-cache',
+    'Vary': 'Accept-Encoding',
+    ...(copy && { 'Content-Encoding': copy.encoding }),
   });
   if (request.method === 'HEAD' || file.size === 0) {
     await file.handle.close();

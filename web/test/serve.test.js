@@ -10,6 +10,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 import { serve } from '../serve.js';
 
@@ -122,6 +123,11 @@ describe('serve.js', () => {
     fs.writeFileSync(path.join(site, 'index.html'), '<p>page</p>');
     fs.writeFileSync(path.join(site, 'page.js'), 'export {};');
     fs.writeFileSync(path.join(site, 'quor.wasm'), big);
+    fs.writeFileSync(path.join(site, 'quor.wasm.br'), zlib.brotliCompressSync(big));
+    fs.writeFileSync(path.join(site, 'quor.wasm.gz'), zlib.gzipSync(big));
+    // A copy older than its file: the file was replaced after the build compressed it.
+    fs.writeFileSync(path.join(site, 'page.js.gz'), zlib.gzipSync('export const old = 1;'));
+    fs.utimesSync(path.join(site, 'page.js.gz'), 1, 1);
     fs.writeFileSync(path.join(top, 'secret.txt'), 'outside');
     fs.symlinkSync(path.join(top, 'secret.txt'), path.join(site, 'out.txt'));
     fs.symlinkSync(top, path.join(site, 'up'));
@@ -153,6 +159,28 @@ describe('serve.js', () => {
     assert.equal(wasm.headers['content-type'], 'application/wasm');
     assert.equal(Number(wasm.headers['content-length']), big.length);
     assert.ok(wasm.body.equals(big));
+  });
+
+  test('sends the compressed copy the client takes best, and the file itself otherwise', async () => {
+    for (const [accept, encoding, decode] of [
+      ['br, gzip', 'br', zlib.brotliDecompressSync],
+      ['gzip;q=0.5, br;q=1', 'br', zlib.brotliDecompressSync],
+      ['gzip', 'gzip', zlib.gunzipSync],
+      ['br;q=0, gzip', 'gzip', zlib.gunzipSync],
+      ['identity', undefined, (body) => body],
+      ['', undefined, (body) => body],
+    ]) {
+      const reply = await request(port, `GET /quor.wasm HTTP/1.1\r\nAccept-Encoding: ${accept}`);
+      assert.equal(reply.status, 200, accept);
+      assert.equal(reply.headers['content-encoding'], encoding, accept);
+      assert.equal(reply.headers['content-type'], 'application/wasm', accept);
+      assert.equal(reply.headers.vary, 'Accept-Encoding', accept);
+      assert.equal(Number(reply.headers['content-length']), reply.body.length, accept);
+      assert.ok(decode(reply.body).equals(big), accept);
+    }
+    const stale = await request(port, 'GET /page.js HTTP/1.1\r\nAccept-Encoding: gzip');
+    assert.equal(stale.headers['content-encoding'], undefined);
+    assert.equal(stale.body.toString(), 'export {};');
   });
 
   test('HEAD gives the length and no body', async () => {

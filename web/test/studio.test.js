@@ -63,6 +63,20 @@ async function open(address = '/studio.html') {
   return { page, errors, context, close: () => context.close() };
 }
 
+// Everything the studio loads, as the bytes that cross the wire: serve.js sends the build's
+// compressed copies to a browser, which takes brotli.
+test('the studio loads at most 140 KB over the wire', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const sizes = [];
+  page.on('response', (response) => sizes.push(response.headerValue('content-length')));
+  await page.goto(origin + '/studio.html');
+  await page.waitForFunction(() => window.quor_status.refreshes > 10);
+  const bytes = (await Promise.all(sizes)).reduce((sum, length) => sum + Number(length), 0);
+  await context.close();
+  assert.ok(bytes <= 140 * 1024, `${bytes} bytes`);
+});
+
 const studio_state = (page) => page.evaluate(() => ({
   builds: window.quor_studio.builds, error: window.quor_studio.error, ...window.quor_status,
 }));
