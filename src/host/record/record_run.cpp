@@ -40,6 +40,9 @@ template <class... Calls>
 struct Overloaded : Calls... {
   using Calls::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang before 17).
+template <class... Calls>
+Overloaded(Calls...) -> Overloaded<Calls...>;
 
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
