@@ -25,7 +25,19 @@ void VgaAdapter::chained_write(Word offset, Byte value) {
   if (sequencer(reg::seq_map_mask) & (1 << p)) group(offset & 0xFFFC)[p] = value;
 }
 
-void VgaAdapter::fill16_by_words(Word offset, Word value, Word count) {
+void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
+  // The clears, a row of the back page at a time: one byte in every plane of 2 x count
+  // consecutive addresses before the window's end.
+  const auto low = static_cast<Byte>(value);
+  if (!chain4() && write_lanes_ == 0xFFFFFFFFu && low == value >> 8 &&
+      offset + 2 * std::size_t{count} <= plane_bytes) [[likely]] {
+    std::memset(group(offset), low, 8 * std::size_t{count});
+    return;
+  }
+  fill16_otherwise(offset, value, count);
+}
+
+void VgaAdapter::fill16_otherwise(Word offset, Word value, Word count) {
   const auto low = static_cast<Byte>(value);
   const auto high = static_cast<Byte>(value >> 8);
   if (chain4() || write_lanes_ != 0xFFFFFFFFu || low != high) {
@@ -37,7 +49,7 @@ void VgaAdapter::fill16_by_words(Word offset, Word value, Word count) {
   std::size_t left = 2 * std::size_t{count};
   while (left > 0) {
     const std::size_t run = std::min(left, plane_bytes - at);
-    std::memset(group(static_cast<Word>(at)), low, 4 * run);
+    std::memset(&memory_[4 * at], low, 4 * run);
     left -= run;
     at = (at + run) % plane_bytes;
   }

@@ -130,7 +130,7 @@ class VgaAdapter {
  private:
   bool chain4() const { return chain4_; }
   void chained_write(Word offset, Byte value);
-  void fill16_by_words(Word offset, Word value, Word count);
+  void fill16_otherwise(Word offset, Word value, Word count);
   void write_other_port(Word port, Byte value);
   // Keeps the sequencer's decoded state in step with its registers.
   void sequencer_changed();
@@ -174,17 +174,6 @@ inline void VgaAdapter::cpu_write(Word offset, Byte value) {
   std::memcpy(&bytes, g, 4);
   bytes = (bytes & ~write_lanes_) | (value * 0x01010101u & write_lanes_);
   std::memcpy(g, &bytes, 4);
-}
-
-inline void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
-  const auto low = static_cast<Byte>(value);
-  // The clears: one byte in every plane of 2 x count consecutive addresses before the end.
-  if (!chain4() && write_lanes_ == 0xFFFFFFFFu && low == value >> 8 &&
-      offset + 2 * std::size_t{count} <= plane_bytes) [[likely]] {
-    std::memset(group(offset), low, 8 * std::size_t{count});
-    return;
-  }
-  fill16_by_words(offset, value, count);
 }
 
 inline void VgaAdapter::port_write(Word port, Byte value) {
