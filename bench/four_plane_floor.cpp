@@ -47,8 +47,8 @@ class FrameCapture final : public pc::FrontEnd {
 std::array<Byte, 4 * 65536> planes;
 std::array<Byte, pc::screen_width * pc::screen_height> picture;
 
-// A row moved or cleared sixteen bytes at a time with plain vector stores: for rows this short
-// the compiler's own memset and memcpy may pick a string instruction, slower to start.
+// A row moved or cleared sixteen bytes at a time, unrolled: twenty vector stores a row, where a
+// library call or a string instruction would cost more instructions for rows this short.
 using Bytes16 = Byte __attribute__((vector_size(16)));
 static_assert(pc::screen_width % 16 == 0);
 
