@@ -167,8 +167,8 @@ inline void VgaAdapter::cpu_write(Word offset, Byte value) {
     chained_write(offset, value);
     return;
   }
-  // Every enabled plane in one store: the group's four bytes, the enabled ones replaced (none
-  // under an empty Map Mask, which no drawing loop needs tested).
+  // Every enabled plane in one store: the group's four bytes, the enabled ones replaced (an
+  // empty Map Mask replaces none, so it needs no test of its own).
   Byte* g = group(offset);
   std::uint32_t bytes;
   std::memcpy(&bytes, g, 4);

@@ -27,9 +27,8 @@ inline void fill16(Word offset, Word value, Word count) {
   installed().memory_fill16(offset, value, count);
 }
 // A planar run: for each of count offsets from offset upwards, the Map Mask loaded (one 16-bit
-// write to 3C4h, index 02h in the low byte), then value written there. The mask of write i
-// enables plane q where planes[4 * i + q - first_plane] is non-zero: the first write's planes
-// from first_plane on, four for each write after it; bytes past the span's end enable none.
+// write to 3C4h, index 02h in the low byte), then value written there; the masks as
+// VgaAdapter::cpu_write_under_map_masks takes them from planes.
 inline void write8_under_map_masks(Word offset, Byte value, Word count, int first_plane,
                                    std::span<const Byte> planes) {
   installed().memory_write8_under_map_masks(offset, value, count, first_plane, planes);

@@ -3,6 +3,7 @@
 // a Word and wraps at 65536, as the A000h window does.
 
 #include <algorithm>
+#include <span>
 
 #include "machine/port_io.h"
 #include "machine/video_memory.h"
@@ -45,10 +46,11 @@ Word doubled(Byte colour) {
 
 }  // namespace
 
-// For each of the n groups from left to right: the Map Mask loaded with bit q set for each plane
-// q from p up to 3 whose source byte is non-zero (the first group's bytes start at line index 0,
-// p = x mod 4, and p = 0 after it), then the colour written at offset, and offset + 1 next. The
-// machine makes these 2 x n accesses in one call, as they would come from a loop over the groups.
+// For each of the n groups from left to right: the Map Mask loaded (one 16-bit write to 3C4h)
+// with bit q set for each plane q from p up to 3 whose source byte is non-zero, then the colour
+// written at the group's offset; p = x mod 4 in the first group, whose bytes start at line
+// index 0, and 0 in the others. The machine makes these 2 x n accesses in one call, in the order
+// a loop over the groups makes them.
 void HorLine_a(Word x, Word y, Word length, const THorLine& line, Byte colour) {
   if (length == 0) return;
   const Word n = static_cast<Word>((x & 3) + length + 3) / 4;
