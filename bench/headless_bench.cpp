@@ -1,8 +1,18 @@
-// The recording's engine against the memory floor, and a long text against the default one.
+// The recording's engine against its floors, and a long text against the default one.
 //
 // Headless: `quor --record DIR --from 3000 --frames 3000 --quiet` (3000 frames played, one
-// picture written) beside index_floor (the memory work of the same frames and nothing else),
-// both as programs, run by turns; floor_ratio is the median time of quor over the floor's.
+// picture written) beside two floors, run by turns; each ratio is the median time of quor over
+// the floor's.
+// - index_floor, a program: the memory work of a model of the frames (every frame's page
+//   cleared, 63 crawl rows of 320 pixels, 70 stars, 320 scroller columns of 8 pixels, the shown
+//   page gathered twice);
+// - the four-plane floor (four_plane_floor.h), in this process: the same 3000 frames' own
+//   pictures, each pixel that is not background stored once into its plane of a cleared page,
+//   gathered for the one refresh that quor composes (floor_ratio), and for every refresh of the
+//   run, two a frame (floor_every_refresh_ratio), as quor would compose them all.
+// HeadlessInstructions counts the instructions of the same runs under callgrind: all of quor's,
+// and the floor's play alone (four_plane_floor, play_floor), so that the pictures it is handed
+// are not counted.
 //
 // Long text: the default demo's text repeated to the longest text a file may hold (8184 lines),
 // played in this process beside the default demo. Measured are the frames
@@ -17,13 +27,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "four_plane_floor.h"
 #include "machine/machine.h"
 #include "resources/resource_check.h"
 #include "resources/resource_types.h"
@@ -37,6 +52,28 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+std::vector<Byte> default_file() {
+  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+constexpr long headless_frames = 3000;
+constexpr long headless_from = 3000;
+
+// The headless run: frames 1..3000 played, the picture of frame 3000 written.
+std::vector<std::string> headless_quor(const std::filesystem::path& out) {
+  const std::string from = std::to_string(headless_from);
+  const std::string frames = std::to_string(headless_frames);
+  return {QUOR_BINARY, QUOR_DEFAULT_INF, "--record", out.string(), "--from",
+          from,        "--frames",       frames,     "--quiet"};
+}
+
 void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
   const auto out =
       std::filesystem::temp_directory_path() / ("quor-headless-bench-" + std::to_string(getpid()));
@@ -44,9 +81,7 @@ void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
   for (auto _ : state) {
     try {
       floor_seconds.push_back(run_cpu_seconds({QUOR_INDEX_FLOOR, "3000"}));
-      const double seconds =
-          run_cpu_seconds({QUOR_BINARY, QUOR_DEFAULT_INF, "--record", out.string(), "--from",
-                           "3000", "--frames", "3000", "--quiet"});
+      const double seconds = run_cpu_seconds(headless_quor(out));
       quor_seconds.push_back(seconds);
       state.SetIterationTime(seconds);
     } catch (const std::runtime_error& e) {
@@ -65,10 +100,119 @@ BENCHMARK(BM_HeadlessBesideIndexFloor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::vector<Byte> default_file() {
-  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+// The default demo's frames of the headless run, captured once.
+const bench::CapturedFrames& headless_pictures() {
+  static const bench::CapturedFrames captured =
+      bench::capture_frames(default_file(), headless_frames);
+  return captured;
 }
+
+double floor_cpu_seconds(bench::FloorSchedule schedule) {
+  const double start = thread_cpu_seconds();
+  const std::uint32_t sum = bench::play_floor(headless_pictures().frames, schedule);
+  const double seconds = thread_cpu_seconds() - start;
+  if (sum != headless_pictures().last_checksum) {
+    throw std::runtime_error("the floor's last picture is not the demo's");
+  }
+  return seconds;
+}
+
+void BM_HeadlessBesideFourPlaneFloor(benchmark::State& state) {
+  const auto out = std::filesystem::temp_directory_path() /
+                   ("quor-headless-floor-bench-" + std::to_string(getpid()));
+  std::vector<double> floor_seconds, every_refresh_seconds, quor_seconds;
+  for (auto _ : state) {
+    try {
+      floor_seconds.push_back(floor_cpu_seconds({headless_from, false}));
+      every_refresh_seconds.push_back(floor_cpu_seconds({1, true}));
+      const double seconds = run_cpu_seconds(headless_quor(out));
+      quor_seconds.push_back(seconds);
+      state.SetIterationTime(seconds);
+    } catch (const std::runtime_error& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  std::filesystem::remove_all(out);
+  if (quor_seconds.empty()) return;
+  state.counters["floor_ms"] = 1e3 * median(floor_seconds);
+  state.counters["floor_every_refresh_ms"] = 1e3 * median(every_refresh_seconds);
+  state.counters["quor_ms"] = 1e3 * median(quor_seconds);
+  state.counters["floor_ratio"] = median(quor_seconds) / median(floor_seconds);
+  state.counters["floor_every_refresh_ratio"] =
+      median(quor_seconds) / median(every_refresh_seconds);
+}
+BENCHMARK(BM_HeadlessBesideFourPlaneFloor)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+std::optional<std::string> on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const auto candidate = std::filesystem::path(folder) / program;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+// The instructions that callgrind counted in a run of `command` (with `options` of its own),
+// from the totals line of its output file.
+double callgrind_instructions(const std::string& valgrind, const std::filesystem::path& out_file,
+                              const std::vector<std::string>& options,
+                              const std::vector<std::string>& command) {
+  std::vector<std::string> argv{valgrind, "--tool=callgrind",
+                                "--callgrind-out-file=" + out_file.string()};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.insert(argv.end(), command.begin(), command.end());
+  run_cpu_seconds(argv);
+  std::ifstream in(out_file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("totals: ", 0) == 0) return std::stod(line.substr(8));
+  }
+  throw std::runtime_error("no totals in " + out_file.string());
+}
+
+void BM_HeadlessInstructionsBesideFourPlaneFloor(benchmark::State& state) {
+  const std::optional<std::string> valgrind = on_path("valgrind");
+  if (!valgrind) {
+    state.SkipWithError("valgrind is not on PATH (Debian package valgrind)");
+    return;
+  }
+  const auto scratch = std::filesystem::temp_directory_path() /
+                       ("quor-headless-instructions-" + std::to_string(getpid()));
+  std::filesystem::create_directories(scratch);
+  const std::vector<std::string> floor_program{QUOR_FOUR_PLANE_FLOOR, QUOR_DEFAULT_INF,
+                                               std::to_string(headless_frames)};
+  const std::vector<std::string> play_only{"--toggle-collect=*play_floor*"};
+  double quor = 0, floor = 0, every_refresh = 0;
+  for (auto _ : state) {
+    try {
+      quor = callgrind_instructions(*valgrind, scratch / "quor.out", {},
+                                    headless_quor(scratch / "pictures"));
+      auto same_schedule = floor_program;
+      same_schedule.push_back(std::to_string(headless_from));
+      floor = callgrind_instructions(*valgrind, scratch / "floor.out", play_only, same_schedule);
+      auto all_refreshes = floor_program;
+      all_refreshes.insert(all_refreshes.end(), {"1", "every-refresh"});
+      every_refresh =
+          callgrind_instructions(*valgrind, scratch / "floor-every.out", play_only, all_refreshes);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  if (quor == 0) return;
+  const double frames = headless_frames;
+  state.counters["quor_per_frame"] = quor / frames;
+  state.counters["floor_per_frame"] = floor / frames;
+  state.counters["floor_every_refresh_per_frame"] = every_refresh / frames;
+  state.counters["floor_ratio"] = quor / floor;
+  state.counters["floor_every_refresh_ratio"] = quor / every_refresh;
+}
+BENCHMARK(BM_HeadlessInstructionsBesideFourPlaneFloor)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The default file's text records repeated up to `lines` records.
 std::vector<Byte> with_text_repeated(const std::vector<Byte>& file, long lines) {
@@ -79,12 +223,6 @@ std::vector<Byte> with_text_repeated(const std::vector<Byte>& file, long lines) 
     longer.insert(longer.end(), record, record + text_record_bytes);
   }
   return longer;
-}
-
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 long lines_of(const std::vector<Byte>& file) {

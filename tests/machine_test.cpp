@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "machine/bios.h"
@@ -433,6 +435,104 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{100, 0x0303, 9, 0x05, false},     // two planes only
                       FillCase{100, 0x0303, 9, 0x0F, true},      // chained
                       FillCase{7, 0x0101, 0, 0x0F, false}));     // nothing
+
+}  // namespace
+}  // namespace quor::pc
+
+namespace quor::pc {
+namespace {
+
+struct MaskedRunCase {
+  const char* name;
+  Word offset, count;
+  int first_plane;
+  std::vector<Byte> planes;  // the flags, one a pixel from plane first_plane of the first group
+  bool chain4;
+};
+void PrintTo(const MaskedRunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Flags with holes: zero where k % 3 == 1, so that every group gets a mask of its own.
+std::vector<Byte> holed(std::size_t n) {
+  std::vector<Byte> flags(n);
+  for (std::size_t k = 0; k < n; ++k) flags[k] = static_cast<Byte>(k % 3 == 1 ? 0 : 1 + k % 5);
+  return flags;
+}
+
+class MaskedRunTest : public ::testing::TestWithParam<MaskedRunCase> {};
+
+// A run leaves the planes and the sequencer exactly as its Map Mask loads and byte writes made
+// one by one, and a traced run records those accesses.
+TEST_P(MaskedRunTest, EqualsItsPortAndByteWrites) {
+  const MaskedRunCase& c = GetParam();
+  Machine one_by_one, at_once, traced;
+  for (Machine* m : {&one_by_one, &at_once, &traced}) {
+    const InstalledMachine installed(*m);
+    Registers r;
+    r.ax = 0x13;
+    intr(0x10, r);
+    if (!c.chain4) {
+      outp(0x3C4, 0x04);
+      outp(0x3C5, 0x06);
+    }
+    for (int p = 0; p < 4; ++p) m->vga().plane(p).fill(static_cast<Byte>(0x40 + p));
+    outp(0x3C4, 0x01);  // another index selected before the run
+  }
+  BusTrace want;
+  {
+    const InstalledMachine installed(one_by_one);
+    for (Word i = 0; i < c.count; ++i) {
+      const auto mask = static_cast<Word>(VgaAdapter::run_map_mask(c.planes, c.first_plane, i));
+      const auto offset = static_cast<Word>(c.offset + i);
+      outpw(0x3C4, static_cast<Word>(mask << 8 | 0x02));
+      vram::write8(offset, 0x9C);
+      want.push_back({BusAccess::Kind::port_out, 16, 0x3C4, static_cast<Word>(mask << 8 | 0x02)});
+      want.push_back({BusAccess::Kind::memory_write, 8, offset, 0x9C});
+    }
+  }
+  {
+    const InstalledMachine installed(at_once);
+    vram::write8_under_map_masks(c.offset, 0x9C, c.count, c.first_plane, c.planes);
+  }
+  BusTrace bus;
+  {
+    const InstalledMachine installed(traced);
+    traced.trace_bus(&bus);
+    vram::write8_under_map_masks(c.offset, 0x9C, c.count, c.first_plane, c.planes);
+    traced.trace_bus(nullptr);
+  }
+  EXPECT_EQ(bus, want);
+  for (Machine* m : {&at_once, &traced}) {
+    for (int p = 0; p < 4; ++p) {
+      const VgaAdapter::Plane expected = one_by_one.vga().plane(p);
+      const VgaAdapter::Plane got = m->vga().plane(p);
+      ASSERT_EQ(got, expected) << "plane " << p;
+    }
+    EXPECT_EQ(m->vga().port_read(0x3C4), one_by_one.vga().port_read(0x3C4));
+    EXPECT_EQ(m->vga().sequencer(0x02), one_by_one.vga().sequencer(0x02));
+  }
+  // The last mask is the one later writes go through.
+  for (Machine* m : {&one_by_one, &at_once}) {
+    const InstalledMachine installed(*m);
+    vram::write8(7, 0x5D);
+  }
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(at_once.vga().plane(p)[7], one_by_one.vga().plane(p)[7]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskedRunTest,
+    ::testing::Values(MaskedRunCase{"AWholeRowFromPlane0", 25600, 80, 0, holed(320), false},
+                      MaskedRunCase{"FromPlane1PastTheFlags", 1000, 27, 1, holed(100), false},
+                      MaskedRunCase{"FromPlane2", 1000, 30, 2, holed(400), false},
+                      MaskedRunCase{"FromPlane3ShorterThanSixteen", 99, 3, 3, holed(9), false},
+                      MaskedRunCase{"OneGroup", 5, 1, 2, {0, 7}, false},
+                      MaskedRunCase{"AcrossTheWindowsEnd", 65530, 12, 1, holed(47), false},
+                      MaskedRunCase{"NoFlagSet", 300, 20, 0, std::vector<Byte>(80), false},
+                      MaskedRunCase{"AllFlagsSet", 300, 20, 0, std::vector<Byte>(80, 1), false},
+                      MaskedRunCase{"Chained", 400, 9, 1, holed(35), true},
+                      MaskedRunCase{"Nothing", 400, 0, 0, holed(4), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quor::pc

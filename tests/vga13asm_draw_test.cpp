@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "demo_fixture.h"
 #include "machine/machine.h"
 #include "machine/port_io.h"
+#include "session/demo_session.h"
 #include "video/quorsm.h"
 #include "video/vga13asm.h"
 
@@ -194,6 +196,35 @@ TEST_F(Drawing, HorLineReadsTheBufferToItsEndAndNoFurther) {
       }
       ASSERT_EQ(bus, want) << "x " << x << " length " << length;
     }
+  }
+}
+
+// Untraced, the machine takes faster ways to the same state: the demo's frames, every routine
+// in them, show the same refreshes when every access is recorded and when none is.
+TEST(DrawingUntraced, ShowsWhatTheTracedAccessesShow) {
+  struct Shown final : pc::FrontEnd {
+    void mode_set(pc::VideoMode) override {}
+    void refresh(const pc::Refresh& picture) override { pictures.push_back(picture); }
+    std::vector<pc::Refresh> pictures;
+  };
+  const std::vector<Byte> file = test::busy_demo().bytes();
+  auto play = [&file](bool traced) {
+    session::DemoSession session;
+    Shown shown;
+    BusTrace bus;
+    if (traced) session.machine().trace_bus(&bus);
+    session.attach(&shown);
+    session.end_after(30);
+    session.run(file);
+    EXPECT_EQ(traced, !bus.empty());
+    return shown.pictures;
+  };
+  const std::vector<pc::Refresh> traced = play(true);
+  const std::vector<pc::Refresh> untraced = play(false);
+  ASSERT_EQ(traced.size(), untraced.size());
+  for (std::size_t i = 0; i < traced.size(); ++i) {
+    ASSERT_EQ(traced[i].pixels, untraced[i].pixels) << "refresh " << i + 1;
+    ASSERT_EQ(traced[i].dac, untraced[i].dac) << "refresh " << i + 1;
   }
 }
 

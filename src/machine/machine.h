@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include "machine/bios.h"
 #include "machine/bus_trace.h"
@@ -66,6 +67,20 @@ class Machine final : private RasterEvents {
       return;
     }
     vga_.cpu_fill16(offset, value, count);
+  }
+  // A run of byte writes, each after a 16-bit write of its Map Mask to 3C4h (index 02h in the
+  // low byte), as VgaAdapter::cpu_write_under_map_masks describes; traced access by access.
+  void memory_write8_under_map_masks(Word offset, Byte value, Word count, int first_plane,
+                                     std::span<const Byte> planes) {
+    if (trace_) [[unlikely]] {
+      for (Word i = 0; i < count; ++i) {
+        const Byte mask = VgaAdapter::run_map_mask(planes, first_plane, i);
+        port_out16(port::sequencer_index, static_cast<Word>(mask << 8 | reg::seq_map_mask));
+        memory_write8(static_cast<Word>(offset + i), value);
+      }
+      return;
+    }
+    vga_.cpu_write_under_map_masks(offset, value, count, first_plane, planes);
   }
   void interrupt(Byte vector, Registers& regs);
 

@@ -20,15 +20,31 @@ Byte read_indexed(const std::array<Byte, N>& regs, Byte index) {
 
 }  // namespace
 
+void VgaAdapter::chained_write(Word offset, Byte value) {
+  const int p = offset & 3;
+  if (sequencer(reg::seq_map_mask) & (1 << p)) group(offset & 0xFFFC)[p] = value;
+}
+
 void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
+  // The clears, a row of the back page at a time: one byte in every plane of 2 x count
+  // consecutive addresses before the window's end.
+  const auto low = static_cast<Byte>(value);
+  if (!chain4() && write_lanes_ == 0xFFFFFFFFu && low == value >> 8 &&
+      offset + 2 * std::size_t{count} <= plane_bytes) [[likely]] {
+    std::memset(group(offset), low, 8 * std::size_t{count});
+    return;
+  }
+  fill16_otherwise(offset, value, count);
+}
+
+void VgaAdapter::fill16_otherwise(Word offset, Word value, Word count) {
   const auto low = static_cast<Byte>(value);
   const auto high = static_cast<Byte>(value >> 8);
-  const bool all_planes = write_lanes_ == 0xFFFFFFFFu;
-  if (chain4() || !all_planes || low != high) {
+  if (chain4() || write_lanes_ != 0xFFFFFFFFu || low != high) {
     for (; count > 0; --count, offset = static_cast<Word>(offset + 2)) cpu_write16(offset, value);
     return;
   }
-  // The clears: one byte in every plane of 2 x count consecutive addresses, wrapping at 64 KiB.
+  // A clear across the window's end, which wraps to its start.
   std::size_t at = offset;
   std::size_t left = 2 * std::size_t{count};
   while (left > 0) {
@@ -37,6 +53,74 @@ void VgaAdapter::cpu_fill16(Word offset, Word value, Word count) {
     left -= run;
     at = (at + run) % plane_bytes;
   }
+}
+
+namespace {
+
+// Where a flag is non-zero, the byte takes `value`: sixteen bytes at a time where the compiler
+// has vectors for it, so that a run costs a few instructions per group. The last sixteen may
+// overlap the ones before, which a second pass leaves as they are.
+void write_where_flagged(Byte* out, const Byte* flags, std::size_t n, Byte value) {
+  using Bytes16 = Byte __attribute__((vector_size(16)));
+  if (n < 16) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (flags[i] != 0) out[i] = value;
+    }
+    return;
+  }
+  const Bytes16 fill = Bytes16{} + value;
+  auto sixteen = [&](std::size_t i) {
+    Bytes16 f, o;
+    std::memcpy(&f, flags + i, 16);
+    std::memcpy(&o, out + i, 16);
+    // Kept where the flag is zero, the value where it is not.
+    o = ((o ^ fill) & reinterpret_cast<Bytes16>(f == 0)) ^ fill;
+    std::memcpy(out + i, &o, 16);
+  };
+  for (std::size_t i = 0; i + 16 < n; i += 16) sixteen(i);
+  sixteen(n - 16);
+}
+
+}  // namespace
+
+Byte VgaAdapter::run_map_mask(std::span<const Byte> planes, int first_plane, Word i) {
+  Byte mask = 0;
+  for (int q = i == 0 ? first_plane : 0; q <= 3; ++q) {
+    const std::size_t k = 4 * std::size_t{i} + static_cast<std::size_t>(q - first_plane);
+    if (k < planes.size() && planes[k] != 0) mask |= static_cast<Byte>(1 << q);
+  }
+  return mask;
+}
+
+void VgaAdapter::cpu_write_under_map_masks(Word offset, Byte value, Word count, int first_plane,
+                                           std::span<const Byte> planes) {
+  if (count == 0) return;
+  if (chain4()) {
+    for (Word i = 0; i < count; ++i) {
+      port_write(port::sequencer_index, reg::seq_map_mask);
+      port_write(port::sequencer_data, run_map_mask(planes, first_plane, i));
+      cpu_write(static_cast<Word>(offset + i), value);
+    }
+    return;
+  }
+  // In the interleaved planes the run's pixels are consecutive bytes from plane first_plane of
+  // the first group on, and write i's mask enables exactly the bytes of its group whose flags
+  // are set; so the run is those bytes written where flagged, wrapping at the window's end.
+  constexpr std::size_t memory_bytes = 4 * std::size_t{plane_bytes};
+  std::size_t at = 4 * std::size_t{offset} + static_cast<std::size_t>(first_plane);
+  std::size_t left =
+      std::min(4 * std::size_t{count} - static_cast<std::size_t>(first_plane), planes.size());
+  const Byte* flags = planes.data();
+  while (left > 0) {
+    const std::size_t run = std::min(left, memory_bytes - at);
+    write_where_flagged(&memory_[at], flags, run, value);
+    flags += run;
+    left -= run;
+    at = (at + run) % memory_bytes;
+  }
+  seq_index_ = reg::seq_map_mask;
+  seq_[reg::seq_map_mask] = run_map_mask(planes, first_plane, static_cast<Word>(count - 1));
+  map_mask_changed();
 }
 
 void VgaAdapter::write_other_port(Word port, Byte value) {

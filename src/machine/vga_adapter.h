@@ -21,6 +21,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "machine/refresh.h"
 
@@ -85,6 +86,15 @@ class VgaAdapter {
   Word cpu_read16(Word offset) const;
   void cpu_write16(Word offset, Word value);
   void cpu_fill16(Word offset, Word value, Word count);
+  // Writes `value` at `count` offsets from `offset` upwards (wrapping), each under a Map Mask of
+  // its own loaded through the sequencer's ports just before it (index 02h, then the mask): the
+  // mask of write i enables plane q where planes[4 * i + q - first_plane] is non-zero, planes
+  // below first_plane in the first write and bytes past the span's end enabling none. Leaves
+  // the planes and registers as those 2 x count port and memory writes one by one leave them.
+  void cpu_write_under_map_masks(Word offset, Byte value, Word count, int first_plane,
+                                 std::span<const Byte> planes);
+  // The Map Mask of write i of such a run.
+  static Byte run_map_mask(std::span<const Byte> planes, int first_plane, Word i);
 
   // Port access, except Input Status 1, whose retrace bit belongs to the raster clock. The
   // sequencer's two ports are inline: the Map Mask is loaded before nearly every planar write.
@@ -119,12 +129,15 @@ class VgaAdapter {
 
  private:
   bool chain4() const { return chain4_; }
+  void chained_write(Word offset, Byte value);
+  void fill16_otherwise(Word offset, Word value, Word count);
   void write_other_port(Word port, Byte value);
   // Keeps the sequencer's decoded state in step with its registers.
   void sequencer_changed();
+  void map_mask_changed();
 
   // The four planes interleaved, as the latches see them: the four bytes of an address side by
-  // side, so that a write to all planes, a clear and a scanout row are contiguous.
+  // side, so that a write to all planes, a clear, a scanout row and a planar run are contiguous.
   std::array<Byte, 4 * plane_bytes> memory_{};
   Byte* group(Word offset) { return &memory_[4u * offset]; }
   const Byte* group(Word offset) const { return &memory_[4u * offset]; }
@@ -151,13 +164,11 @@ inline Byte VgaAdapter::cpu_read(Word offset) const {
 
 inline void VgaAdapter::cpu_write(Word offset, Byte value) {
   if (chain4()) [[unlikely]] {
-    const int p = offset & 3;
-    if (sequencer(reg::seq_map_mask) & (1 << p)) group(offset & 0xFFFC)[p] = value;
+    chained_write(offset, value);
     return;
   }
-  // Under an empty Map Mask a write reaches no plane.
-  if (write_lanes_ == 0) return;
-  // Every enabled plane in one store: the group's four bytes, the enabled ones replaced.
+  // Every enabled plane in one store: the group's four bytes, the enabled ones replaced (an
+  // empty Map Mask replaces none, so it needs no test of its own).
   Byte* g = group(offset);
   std::uint32_t bytes;
   std::memcpy(&bytes, g, 4);
@@ -169,16 +180,21 @@ inline void VgaAdapter::port_write(Word port, Byte value) {
   if (port == port::sequencer_index) {
     seq_index_ = value;
   } else if (port == port::sequencer_data) {
+    if (seq_index_ == reg::seq_map_mask) {
+      seq_[reg::seq_map_mask] = value;
+      map_mask_changed();
+      return;
+    }
     // Indices the sequencer does not decode are ignored, as unused registers are.
     if (seq_index_ >= seq_.size()) return;
     seq_[seq_index_] = value;
-    if (seq_index_ == reg::seq_map_mask || seq_index_ == reg::seq_memory_mode) sequencer_changed();
+    if (seq_index_ == reg::seq_memory_mode) sequencer_changed();
   } else {
     write_other_port(port, value);
   }
 }
 
-inline void VgaAdapter::sequencer_changed() {
+inline void VgaAdapter::map_mask_changed() {
   static_assert(std::endian::native == std::endian::little, "plane p is byte p of a group");
   static constexpr auto lanes_of_mask = [] {
     std::array<std::uint32_t, 16> lanes{};
@@ -190,6 +206,10 @@ inline void VgaAdapter::sequencer_changed() {
     return lanes;
   }();
   write_lanes_ = lanes_of_mask[seq_[reg::seq_map_mask] & 0x0F];
+}
+
+inline void VgaAdapter::sequencer_changed() {
+  map_mask_changed();
   chain4_ = (seq_[reg::seq_memory_mode] & 0x08) != 0;
 }
 

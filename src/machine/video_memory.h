@@ -2,6 +2,8 @@
 // The 64 KiB processor window at A000h. Offsets are 16-bit and wrap, as on the hardware.
 // Inline, as the inner loop of every drawing routine.
 
+#include <span>
+
 #include "core/types.h"
 #include "machine/machine.h"
 
@@ -23,6 +25,13 @@ inline void write16(Word offset, Word value) {
 // A string store (rep stosw): count 16-bit writes of value from offset upwards.
 inline void fill16(Word offset, Word value, Word count) {
   installed().memory_fill16(offset, value, count);
+}
+// A planar run: for each of count offsets from offset upwards, the Map Mask loaded (one 16-bit
+// write to 3C4h, index 02h in the low byte), then value written there; the masks as
+// VgaAdapter::cpu_write_under_map_masks takes them from planes.
+inline void write8_under_map_masks(Word offset, Byte value, Word count, int first_plane,
+                                   std::span<const Byte> planes) {
+  installed().memory_write8_under_map_masks(offset, value, count, first_plane, planes);
 }
 
 }  // namespace quor::pc::vram

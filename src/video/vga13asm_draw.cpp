@@ -3,6 +3,7 @@
 // a Word and wraps at 65536, as the A000h window does.
 
 #include <algorithm>
+#include <span>
 
 #include "machine/port_io.h"
 #include "machine/video_memory.h"
@@ -39,40 +40,24 @@ Word planar_offset(Word x, Word y) {
   return static_cast<Word>(y * LineBytes + x / 4);
 }
 
-// HorLine_a's mask for one group: bit q set where the source byte of plane q is non-zero, for
-// the planes from p up to 3, whose bytes start at line index k.
-Byte group_mask(const THorLine& line, int k, int p) {
-  if (p == 0 && k + 3 <= THorLine::high) {
-    return static_cast<Byte>((line[k] != 0) | (line[k + 1] != 0) << 1 | (line[k + 2] != 0) << 2 |
-                             (line[k + 3] != 0) << 3);
-  }
-  Byte mask = 0;
-  for (int q = p; q <= 3; ++q, ++k) {
-    // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
-    if (k <= THorLine::high && line[k] != 0) mask |= static_cast<Byte>(1 << q);
-  }
-  return mask;
-}
-
 Word doubled(Byte colour) {
   return static_cast<Word>(colour << 8 | colour);
 }
 
 }  // namespace
 
+// For each of the n groups from left to right: the Map Mask loaded (one 16-bit write to 3C4h)
+// with bit q set for each plane q from p up to 3 whose source byte is non-zero, then the colour
+// written at the group's offset; p = x mod 4 in the first group, whose bytes start at line
+// index 0, and 0 in the others. The machine makes these 2 x n accesses in one call, in the order
+// a loop over the groups makes them.
 void HorLine_a(Word x, Word y, Word length, const THorLine& line, Byte colour) {
   if (length == 0) return;
-  Word n = static_cast<Word>((x & 3) + length + 3) / 4;
-  Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
-  int p = x & 3;
-  int k = 0;
-  for (; n > 0; --n) {
-    load_map_mask(group_mask(line, k, p));
-    vram::write8(offset, colour);
-    ++offset;
-    k += 4 - p;
-    p = 0;
-  }
+  const Word n = static_cast<Word>((x & 3) + length + 3) / 4;
+  const Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
+  const int p = x & 3;
+  // The buffer ends at index 399; a run reaching past it finds nothing more to draw.
+  vram::write8_under_map_masks(offset, colour, n, p, std::span(line.data(), THorLine::size()));
 }
 
 void PutStar_A(const Tpoint* stars, Word pagey, Word count) {
