@@ -380,7 +380,7 @@ $('share').addEventListener('click', async () => {
   const link = `${location.origin}${location.pathname}#${await encode_share(sources)}`;
   history.replaceState(null, '', link);
   await navigator.clipboard?.writeText(link).catch(() => {});
-  set_note('The link to these sources is in the address bar (and copied).');
+  set_note('The link to these sources is in the address bar (and copied), until the next edit.');
 });
 $('reset').addEventListener('click', async () => {
   history.replaceState(null, '', location.pathname);
