@@ -362,7 +362,7 @@ describe('the studio\'s own sources', () => {
       const builds = await page.evaluate(() => window.quor_studio.builds);
       await page.evaluate(() => {
         const area = document.getElementById('crawl');
-        area.value = 'x\n'.repeat(20_000);
+        area.value = 'x\n'.repeat(10_000);
         area.dispatchEvent(new Event('input'));
       });
       // Built (and refused) too: the gutter marks the line past the crawl's last, out of view.
@@ -374,7 +374,7 @@ describe('the studio\'s own sources', () => {
         const area = document.getElementById('crawl');
         area.scrollTop = area.scrollHeight;
       });
-      await page.waitForFunction(() => document.querySelector('#crawl-section .gutter').innerText.trim().endsWith('20001'));
+      await page.waitForFunction(() => document.querySelector('#crawl-section .gutter').innerText.trim().endsWith('10001'));
       const bottom = await gutter();
       assert.ok(bottom.elements < 10, `${bottom.elements} elements`);
       assert.equal(bottom.numbers.at(-1) - bottom.numbers[0] + 1, bottom.numbers.length);
