@@ -171,15 +171,8 @@ TEST(InfInput, AnEmptyMessageIsOne) {
   }
 }
 
-// Memory running out is one line too, not an abort. The sanitizers' runtime needs more address
-// space than the limit allows, so this runs on the plain build only.
-TEST(InfInput, RunningOutOfMemoryIsOneLine) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "under AddressSanitizer";
-#endif
-  ScratchFolder scratch;
-  const Sources sources(scratch);
-  // The least address space in which the tool starts at all (its libraries mapped), in KB.
+// The least address space in which the tool starts at all (its libraries mapped), in KB.
+long least_address_space_kb(const ScratchFolder& scratch) {
   const auto starts_within = [&](long kb) {
     return run_program("sh",
                        {"-c", "ulimit -v " + std::to_string(kb) + " && exec \"$0\" --version",
@@ -189,28 +182,62 @@ TEST(InfInput, RunningOutOfMemoryIsOneLine) {
   };
   long least = 4000;
   while (least < 400'000 && !starts_within(least)) least += 1000;
+  return least;
+}
+
+// quor-inf with args in an address space of kb KB.
+ToolRun run_inf_within(long kb, const std::vector<std::string>& args,
+                       const ScratchFolder& scratch) {
+  std::vector<std::string> sh = {"-c", "ulimit -v " + std::to_string(kb) + " && exec \"$0\" \"$@\"",
+                                 QUOR_INF_BINARY};
+  sh.insert(sh.end(), args.begin(), args.end());
+  return run_program("sh", sh, scratch);
+}
+
+// Memory running out is one line too, not an abort. The sanitizers' runtime needs more address
+// space than the limit allows, so this and the next run on the plain build only.
+TEST(InfInput, RunningOutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer";
+#endif
+  ScratchFolder scratch;
+  const long least = least_address_space_kb(scratch);
   ASSERT_LT(least, 400'000);
   // Just within the crawl text's limit: reading it alone needs more than 4 MB more.
   write_file(scratch / "big.txt", std::string(4'100'000, ' '));
-  const std::vector<std::string> args = {
-      "-c",
-      "ulimit -v " + std::to_string(least + 4000) + " && exec \"$0\" \"$@\"",
-      QUOR_INF_BINARY,
-      "build",
-      "--text",
-      (scratch / "big.txt").string(),
-      "--message",
-      "m",
-      "--font",
-      content_file("font.txt"),
-      "--plane",
-      content_file("plane.conf"),
-      "-o",
-      (scratch / "a.inf").string()};
-  const ToolRun run = run_program("sh", args, scratch);
+  const ToolRun run =
+      run_inf_within(least + 4000,
+                     {"build", "--text", (scratch / "big.txt").string(), "--message", "m", "--font",
+                      content_file("font.txt"), "--plane", content_file("plane.conf"), "-o",
+                      (scratch / "a.inf").string()},
+                     scratch);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "quor-inf: out of memory\n");
   EXPECT_FALSE(std::filesystem::exists(scratch / "a.inf"));
+}
+
+// A plane table's row is refused by its count of fields, which costs no memory beyond the
+// file's own: a row of four million commas, within the table's limit, once took some 200 MB.
+TEST(InfInput, ATableRowOfMillionsOfFieldsIsRefusedByItsCount) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer";
+#endif
+  ScratchFolder scratch;
+  const long least = least_address_space_kb(scratch);
+  ASSERT_LT(least, 400'000);
+  std::string row = "0,0";
+  for (int j = 0; j < 320; ++j) row += ",0";
+  const std::string table = (scratch / "plane.csv").string();
+  write_file(table, row + std::string(4'000'000, ',') + "\n");
+  const ToolRun run = run_inf_within(
+      least + 32000,
+      {"build", "--text", content_file("crawl.txt"), "--message", "m", "--font",
+       content_file("font.txt"), "--plane-table", table, "-o", (scratch / "a.inf").string()},
+      scratch);
+  EXPECT_EQ(run.exit_code, 1);
+  // Field 323 starts past the 643 characters of the 322 before it.
+  EXPECT_EQ(run.err, table + ":1:645: a row has 322 fields (row, height, 320 x values), this one " +
+                         std::to_string(322 + 4'000'000) + "\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // quor-inf's library in the page (src/web/inf/inf_glue.cpp): build, dump and check on bytes
-// and texts in memory, with the command's own results and messages.
+// and texts in memory, with the command's own results, limits and messages.
+import { read_file_start, unpack } from './bounded_read.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -31,8 +32,9 @@ function call(inf, command, inputs, ...args) {
   inf._inf_clear();
   for (const input of inputs) {
     const bytes = as_bytes(input);
+    // Null when the module has no room for it: the command then says so.
     const at = inf._inf_input(bytes.length);
-    inf.HEAPU8.set(bytes, at);
+    if (at) inf.HEAPU8.set(bytes, at);
   }
   const result = inf[`_inf_${command}`](...args);
   const outputs = [];
@@ -91,15 +93,64 @@ export function plane_text(inf, values) {
   return decoder.decode(outputs[0]);
 }
 
-// Whether a font's bytes (unpacked) are a PSF font, which the build reads as one.
-export function is_psf(inf, bytes) {
-  return call(inf, 'is_psf', [bytes]).ok;
+// How the build reads a font's bytes: 'text_art', 'psf', or 'gzip' (which it refuses: they must
+// be unpacked first).
+export function font_kind(inf, bytes) {
+  return decoder.decode(call(inf, 'font_kind', [bytes]).outputs[0]);
 }
 
-// A gzipped font unpacked by the browser's own stream, as the command unpacks it with zlib;
-// other bytes as they are. Throws for a broken gzip stream.
-export async function unpack_font(bytes) {
-  if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+let limits = null;
+
+// The command's limits for each kind of source: { crawl: { bytes, lines }, message: { bytes },
+// font: { bytes } (unpacked too), plane_settings: { bytes }, plane_table: { bytes } }.
+export function source_limits(inf) {
+  limits ??= JSON.parse(decoder.decode(call(inf, 'source_limits', []).outputs[0]));
+  return limits;
+}
+
+// The line the command refuses the source name of kind (as source_limits names it) with, for
+// passing its limit: 'bytes', 'unpacked', 'lines' (the crawl's); or 'gzip' for a broken stream.
+export function refusal(inf, kind, limit, name) {
+  return decoder.decode(call(inf, 'refusal', [kind, limit, name]).outputs[0]);
+}
+
+// Whether text has more than n lines, as the library counts them (a final line break ends the
+// last line), without splitting it.
+export function more_lines_than(text, n) {
+  let at = -1;
+  for (let k = 0; k < n; k++) {
+    at = text.indexOf('\n', at + 1);
+    if (at === -1) return false;
+  }
+  return at + 1 < text.length;
+}
+
+// The line refusing sources (see build) that pass a limit of the command, in the order its
+// build reads them, or null: sources from outside are held to them before an editor or the
+// module's parsers see them.
+export function refusal_of_sources(inf, sources) {
+  const limit = source_limits(inf);
+  const plane = sources.plane.table ? 'plane_table' : 'plane_settings';
+  if (encoder.encode(sources.plane.text).length > limit[plane].bytes) return refusal(inf, plane, 'bytes', sources.plane.name);
+  if (sources.font && sources.font.bytes.length > limit.font.bytes) return refusal(inf, 'font', 'bytes', sources.font.name);
+  if (encoder.encode(sources.message).length > limit.message.bytes) return refusal(inf, 'message', 'bytes', 'message.txt');
+  if (encoder.encode(sources.crawl).length > limit.crawl.bytes) return refusal(inf, 'crawl', 'bytes', 'crawl.txt');
+  if (more_lines_than(sources.crawl, limit.crawl.lines)) return refusal(inf, 'crawl', 'lines', 'crawl.txt');
+  return null;
+}
+
+// A font file as the build takes it, unpacked if gzipped, held to the command's limit packed and
+// unpacked: { bytes }, or { fault } in the command's words.
+export async function read_font(inf, file) {
+  const most = source_limits(inf).font.bytes;
+  const read = await read_file_start(file, most + 1);
+  if (read.fault) return read;
+  if (read.bytes.length > most) return { fault: refusal(inf, 'font', 'bytes', file.name) };
+  if (font_kind(inf, read.bytes) !== 'gzip') return read;
+  try {
+    const bytes = await unpack(read.bytes, 'gzip', most);
+    return bytes ? { bytes } : { fault: refusal(inf, 'font', 'unpacked', file.name) };
+  } catch {
+    return { fault: refusal(inf, 'font', 'gzip', file.name) };
+  }
 }

@@ -1,5 +1,6 @@
 // The player page: plays the Quor.inf beside it, a demo shared from the studio (index.html#...),
-// or a Quor.inf dropped onto the page.
+// or a Quor.inf dropped onto the page. A link or a file that cannot play says so in one line.
+import { read_file_start } from './bounded_read.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { decode_share } from './share.js';
@@ -23,21 +24,38 @@ canvas.addEventListener('click', () => player.click());
 // Another shared demo pasted into the address bar changes only the fragment.
 window.addEventListener('hashchange', () => location.reload());
 
-// A dropped file is played as it is: the demo's own check says what is wrong with it.
+function show_note(text) {
+  const note = document.getElementById('note');
+  note.textContent = text;
+  note.hidden = false;
+}
+
+// A dropped file is played as it is: the demo's own check says what is wrong with it. One that
+// cannot be read leaves the demo playing.
 window.addEventListener('dragover', (event) => event.preventDefault());
 window.addEventListener('drop', async (event) => {
   event.preventDefault();
   const file = event.dataTransfer.files[0];
-  if (file) player.play(new Uint8Array(await file.slice(0, await resource_read_limit()).arrayBuffer()));
+  if (!file) return;
+  const read = await read_file_start(file, await resource_read_limit());
+  if (read.fault) show_note(read.fault);
+  else player.play(read.bytes);
 });
 
 // A shared demo's file, built as the studio builds it; or a note on why it cannot be.
 async function shared_file() {
-  const sources = await decode_share(location.hash.slice(1));
-  if (!sources) return { note: 'This link does not hold a demo (it may be cut short); here is the default demo.' };
-  const built = build(await load_inf(), await with_font(sources));
-  if (built.error) return { note: `The shared demo does not build (${built.error}); here is the default demo.` };
-  return { bytes: built.bytes };
+  const unplayable = (why) => ({ note: `This link cannot be played: ${why}; here is the default demo.` });
+  try {
+    const inf = await load_inf();
+    const shared = await decode_share(inf, location.hash.slice(1));
+    if (shared.fault) return unplayable(shared.fault);
+    const built = build(inf, await with_font(shared.sources));
+    if (built.error) return { note: `The shared demo does not build (${built.error}); here is the default demo.` };
+    return { bytes: built.bytes };
+  } catch (error) {
+    // The module could not be had: the default demo plays all the same.
+    return unplayable(error.message ?? String(error));
+  }
 }
 
 async function default_file() {
@@ -48,11 +66,7 @@ async function default_file() {
 fit();
 canvas.focus();
 const shared = location.hash.length > 1 ? await shared_file() : {};
-if (shared.note) {
-  const note = document.getElementById('note');
-  note.textContent = shared.note;
-  note.hidden = false;
-}
+if (shared.note) show_note(shared.note);
 const file = shared.bytes ?? (await default_file());
 if (file) {
   player.play(file);

@@ -1,6 +1,10 @@
 // The studio: editors for every source of a Quor.inf beside the demo, which plays each good
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
-import { build, check, dump, is_psf, load_inf, plane_setting_rules, plane_text, plane_values, unpack_font } from './inf.js';
+import { read_file_start } from './bounded_read.js';
+import {
+  build, check, dump, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
+  read_font, refusal, refusal_of_sources, source_limits,
+} from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { decode_share, encode_share } from './share.js';
@@ -8,7 +12,10 @@ import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
 
 const debounce_ms = 150;
+// The user's own sources, kept between visits (in share.js's form).
 const storage_key = 'quor-studio-sources';
+// The editors' lines, in pixels (studio.html's 13px/16px monospace).
+const line_height = 16;
 const $ = (id) => document.getElementById(id);
 
 const canvas = $('screen');
@@ -32,6 +39,10 @@ window.quor_status = player.status;
 let sources = null; // see inf.js's build; font null is the built-in one
 let good = null; // the last file that built and is sound: what plays and downloads
 let timer = 0;
+// A link's sources are shown while the user's own wait in the storage: edits then go into the
+// address's fragment, never over the kept sources, until the user goes back to them or keeps
+// the link's instead.
+let kept_aside = false;
 
 // Editors, each with its gutter of line numbers, its error line and the name its messages give.
 const editors = {
@@ -45,45 +56,101 @@ function set_note(text) {
   $('note').textContent = text;
 }
 
-function update_gutter(editor, bad_line = 0) {
-  const gutter = editor.area.parentElement.querySelector('.gutter');
-  const lines = editor.area.value.split('\n').length;
-  gutter.style.height = `${editor.area.offsetHeight}px`;
-  gutter.scrollTop = editor.area.scrollTop;
-  // Remade only when it changes: the font alone has a thousand lines.
-  const shape = `${lines}:${bad_line}`;
-  if (editor.gutter_shape === shape) return;
-  editor.gutter_shape = shape;
-  gutter.replaceChildren();
-  for (let n = 1; n <= lines; n++) {
-    const line = document.createElement('div');
-    line.textContent = n;
-    if (n === bad_line) line.className = 'bad';
-    gutter.append(line);
-  }
+// The line refusing sources that the studio cannot take, or null: past a limit of the command,
+// or with more lines than an editor holds. That is as many as the crawl shows, more than any
+// source needs (a font of all 256 glyphs has some 2,600), and a browser's text field spends
+// kilobytes on each.
+function studio_refusal(candidate) {
+  const refused = refusal_of_sources(inf, candidate);
+  if (refused) return refused;
+  const most = source_limits(inf).crawl.lines;
+  const texts = [['message.txt', candidate.message], [candidate.plane.name, candidate.plane.text]];
+  const font = candidate.font;
+  if (font && font_kind(inf, font.bytes) === 'text_art') texts.push([font.name, new TextDecoder().decode(font.bytes)]);
+  const [name] = texts.find(([, text]) => more_lines_than(text, most)) ?? [];
+  return name ? `${name}: has more than ${most} lines, the most an editor of the studio holds` : null;
+}
+
+// The sources in a link's fragment or the storage, { sources }, or { fault } when the studio
+// cannot take them.
+async function decode_for_studio(fragment) {
+  const decoded = await decode_share(inf, fragment);
+  const fault = decoded.fault ?? studio_refusal(decoded.sources);
+  return fault ? { fault } : decoded;
+}
+
+function line_count(text) {
+  let lines = 1;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
+  return lines;
+}
+
+// The gutter draws the numbers of the lines in view alone, in one block of text (and the marked
+// line in one of its own), so that a text of a million lines costs what one of ten does.
+function draw_gutter(editor) {
+  const { area, gutter } = editor;
+  gutter.style.height = `${area.offsetHeight}px`;
+  gutter.style.minWidth = `${String(editor.lines).length + 1}ch`;
+  const first = Math.min(editor.lines, Math.floor(area.scrollTop / line_height));
+  const last = Math.min(editor.lines, first + Math.ceil(area.clientHeight / line_height) + 1);
+  const block = (from, to, class_name = '') => {
+    const numbers = [];
+    for (let n = from + 1; n <= to; n++) numbers.push(n);
+    return Object.assign(document.createElement('div'), { textContent: numbers.join('\n'), className: class_name });
+  };
+  const bad = editor.bad_line;
+  const blocks = bad > first && bad <= last
+    ? [block(first, bad - 1), block(bad - 1, bad, 'bad'), block(bad, last)]
+    : [block(first, last)];
+  const view = document.createElement('div');
+  view.style.transform = `translateY(${first * line_height - area.scrollTop}px)`;
+  view.append(...blocks.filter((b) => b.textContent !== ''));
+  gutter.replaceChildren(view);
+}
+
+// Puts text into an editor, with its gutter.
+function set_text(editor, text) {
+  editor.area.value = text;
+  editor.lines = line_count(text);
+  draw_gutter(editor);
 }
 
 for (const editor of Object.values(editors)) {
-  // The gutter follows the editor's scrolling and size (its corner drags it taller).
-  new ResizeObserver(() => update_gutter(editor)).observe(editor.area);
-  editor.area.addEventListener('scroll', () => {
-    editor.area.parentElement.querySelector('.gutter').scrollTop = editor.area.scrollTop;
+  editor.gutter = editor.area.parentElement.querySelector('.gutter');
+  editor.lines = 1;
+  editor.bad_line = 0;
+  // The gutter follows the editor's text, scrolling and size (its corner drags it taller).
+  new ResizeObserver(() => draw_gutter(editor)).observe(editor.area);
+  editor.area.addEventListener('scroll', () => draw_gutter(editor));
+  editor.area.addEventListener('input', () => {
+    editor.lines = line_count(editor.area.value);
+    draw_gutter(editor);
   });
 }
 
-// Shows a build's mistake beside the editor of the file it names, with its line marked.
+// Shows a build's mistake beside the editor of the file it names, with its line marked; one that
+// names none (the module ran out of memory) goes into the note.
 function show_error(error) {
+  let shown = !error;
   for (const [part, editor] of Object.entries(editors)) {
     editor.section.querySelector('.error').textContent = '';
     editor.area.parentElement.classList.remove('bad');
-    update_gutter(editor);
-    if (!error) continue;
-    const [, file, line] = /^(.*?):(?:(\d+):)?(?:\d+:)? /.exec(error) ?? [];
-    if (file !== source_name(part)) continue;
-    editor.section.querySelector('.error').textContent = error;
-    editor.area.parentElement.classList.add('bad');
-    update_gutter(editor, Number(line ?? 0));
+    editor.bad_line = 0;
+    const [, file, line] = (error && /^(.*?):(?:(\d+):)?(?:\d+:)? /.exec(error)) || [];
+    if (file === source_name(part)) {
+      show_refusal(part, error);
+      editor.bad_line = Number(line ?? 0);
+      shown = true;
+    }
+    draw_gutter(editor);
   }
+  if (!shown) set_note(error);
+}
+
+// One line beside a part's editor: what it cannot build, or a file it did not take.
+function show_refusal(part, line) {
+  editors[part].section.querySelector('.error').textContent = line;
+  editors[part].area.parentElement.classList.add('bad');
 }
 
 function source_name(part) {
@@ -116,17 +183,22 @@ function make_settings() {
   }
 }
 
+const binary_font_notes = {
+  psf: 'A PSF console font; load another or go back to the built-in one to edit it here.',
+  gzip: 'A gzipped font, which the build takes only unpacked: load it with "Load font…", or go back to the built-in one.',
+};
+
 // Puts sources into the editors.
 async function show_sources() {
-  editors.crawl.area.value = sources.crawl;
+  set_text(editors.crawl, sources.crawl);
   $('align').value = sources.align;
-  editors.message.area.value = sources.message;
+  set_text(editors.message, sources.message);
   const table = sources.plane.table;
   $('settings').hidden = table;
   $('plane-table').hidden = !table;
   $('plane-settings').hidden = !table;
   if (table) {
-    editors.plane.area.value = sources.plane.text;
+    set_text(editors.plane, sources.plane.text);
   } else {
     const values = plane_values(inf, sources.plane.text);
     for (const s of plane_settings) {
@@ -135,12 +207,13 @@ async function show_sources() {
     }
   }
   const font = sources.font;
-  const text_art = !font || !is_psf(inf, font.bytes);
+  // Only text art is text; the bytes of any other font stay as they are.
+  const kind = font ? font_kind(inf, font.bytes) : 'text_art';
   $('font-name').textContent = font ? font.name : '(built-in)';
-  $('font-text').hidden = !text_art;
-  $('font-binary').hidden = text_art;
-  if (!font) editors.font.area.value = new TextDecoder().decode((await builtin_font()).bytes);
-  else if (text_art) editors.font.area.value = new TextDecoder().decode(font.bytes);
+  $('font-text').hidden = kind !== 'text_art';
+  $('font-binary').hidden = kind === 'text_art';
+  $('font-binary').textContent = binary_font_notes[kind] ?? '';
+  if (kind === 'text_art') set_text(editors.font, new TextDecoder().decode((font ?? (await builtin_font())).bytes));
 }
 
 // The editors' texts as sources.
@@ -156,7 +229,7 @@ async function read_editors() {
     next.plane = { name: 'plane.conf', table: false, text: plane_text(inf, values) };
   }
   const font = sources.font;
-  if (!font || !is_psf(inf, font.bytes)) {
+  if (!font || font_kind(inf, font.bytes) === 'text_art') {
     const text = editors.font.area.value;
     const builtin = await builtin_font();
     const same_as_builtin = text === new TextDecoder().decode(builtin.bytes);
@@ -172,11 +245,13 @@ function edited() {
 }
 
 // Builds the editors' sources; a sound file plays, a mistake shows beside its editor and the
-// last good file plays on.
-async function rebuild() {
+// last good file plays on. Sources within the command's limits are kept (see remember), unless
+// keep is false: they are the kept ones, or the default demo's.
+async function rebuild({ keep = true } = {}) {
   sources = await read_editors();
-  remember();
-  const built = build(inf, await with_font(sources));
+  const refused = studio_refusal(sources);
+  if (keep && !refused) remember();
+  const built = refused ? { error: refused } : build(inf, await with_font(sources));
   studio.builds++;
   studio.error = built.error ?? null;
   show_error(built.error);
@@ -189,17 +264,40 @@ async function rebuild() {
   }
   good = built.bytes;
   studio.bytes = good;
-  const keep = $('keep-frame').checked && player.status.state === 'running';
-  player.play(good, { from_frame: keep ? player.status.frames : 0 });
+  const keep_frame = $('keep-frame').checked && player.status.state === 'running';
+  player.play(good, { from_frame: keep_frame ? player.status.frames : 0 });
   $('status').textContent = `Quor.inf: ${good.length} bytes`;
 }
 
+// The sources as they are now, kept for the next visit; or, while the user's own are kept
+// aside, in the address, so that a reload shows them again.
 async function remember() {
+  const encoded = await encode_share(sources);
   try {
-    localStorage.setItem(storage_key, await encode_share(sources));
+    if (kept_aside) {
+      history.replaceState(null, '', `#${encoded}`);
+      return;
+    }
+    // A link in the address no longer holds these sources.
+    if (location.hash) history.replaceState(null, '', location.pathname);
+    localStorage.setItem(storage_key, encoded);
   } catch {
-    // Storage full or off: the sources stay in the editors all the same.
+    // Storage full or off, an address too long: the sources stay in the editors all the same.
   }
+}
+
+function stored_sources() {
+  try {
+    return localStorage.getItem(storage_key);
+  } catch {
+    return null;
+  }
+}
+
+function set_kept_aside(aside) {
+  kept_aside = aside;
+  $('link-choice').hidden = !aside;
+  set_note(aside ? 'These sources come from a link; yours are kept as they were.' : '');
 }
 
 function download(blob, name) {
@@ -210,13 +308,17 @@ function download(blob, name) {
 
 // A Quor.inf into the editors (dump) and onto the canvas; one line when it cannot be.
 async function open_file(file) {
-  const bytes = new Uint8Array(await file.slice(0, await resource_read_limit()).arrayBuffer());
-  const report = check(inf, bytes, file.name);
+  const read = await read_file_start(file, await resource_read_limit());
+  if (read.fault) {
+    set_note(read.fault);
+    return;
+  }
+  const report = check(inf, read.bytes, file.name);
   if (!report.sound) {
     set_note(report.lines.find((l) => l.fault).text);
     return;
   }
-  const dumped = dump(inf, bytes, file.name);
+  const dumped = dump(inf, read.bytes, file.name);
   sources = {
     crawl: dumped.crawl,
     align: 'left', // the dump holds every cell where the crawl shows it
@@ -229,16 +331,32 @@ async function open_file(file) {
   await rebuild();
 }
 
+// What the studio starts with: a link's sources, else those kept from the last visit, else the
+// default demo's; the note says in one line what could not be taken.
 async function start_sources() {
+  const stored = stored_sources();
+  const kept = stored && (await decode_for_studio(stored));
   if (location.hash.length > 1) {
-    const shared = await decode_share(location.hash.slice(1));
-    if (shared) return shared;
-    set_note('This link does not hold a demo (it may be cut short); here is the default demo.');
+    const fragment = location.hash.slice(1);
+    if (fragment === stored && kept.sources) return kept.sources;
+    const shared = await decode_for_studio(fragment);
+    if (shared.sources) {
+      if (kept?.sources) set_kept_aside(true);
+      return shared.sources;
+    }
     history.replaceState(null, '', location.pathname);
-    return default_sources();
+    set_note(`This link cannot be opened: ${shared.fault}; here is ${kept?.sources ? 'your own demo' : 'the default demo'}.`);
+  } else if (kept?.fault) {
+    set_note(`The sources kept from your last visit cannot be opened: ${kept.fault}; here is the default demo.`);
   }
-  const stored = localStorage.getItem(storage_key);
-  return (stored && (await decode_share(stored))) || default_sources();
+  return kept?.sources ?? default_sources();
+}
+
+// A picked file is read afresh each time, also when the same one is picked again.
+function picked(event) {
+  const file = event.target.files[0];
+  event.target.value = '';
+  return file;
 }
 
 make_settings();
@@ -254,30 +372,49 @@ $('download-sources').addEventListener('click', () => {
     { name: 'font.txt', text: dumped.font }, { name: 'plane.csv', text: dumped.plane },
   ]), 'quor-sources.zip');
 });
-$('open-inf').addEventListener('change', (event) => event.target.files[0] && open_file(event.target.files[0]));
+$('open-inf').addEventListener('change', (event) => {
+  const file = picked(event);
+  if (file) open_file(file);
+});
 $('share').addEventListener('click', async () => {
   const link = `${location.origin}${location.pathname}#${await encode_share(sources)}`;
   history.replaceState(null, '', link);
   await navigator.clipboard?.writeText(link).catch(() => {});
-  set_note('The link to these sources is in the address bar (and copied).');
+  set_note('The link to these sources is in the address bar (and copied), until the next edit.');
 });
 $('reset').addEventListener('click', async () => {
   history.replaceState(null, '', location.pathname);
   localStorage.removeItem(storage_key);
+  set_kept_aside(false);
   sources = await default_sources();
-  set_note('');
   await show_sources();
-  rebuild();
+  rebuild({ keep: false });
+});
+$('back-to-kept').addEventListener('click', async () => {
+  const kept = await decode_for_studio(stored_sources() ?? '');
+  history.replaceState(null, '', location.pathname);
+  set_kept_aside(false);
+  if (kept.fault) set_note(`Your kept sources cannot be opened: ${kept.fault}; here is the default demo.`);
+  sources = kept.sources ?? (await default_sources());
+  await show_sources();
+  rebuild({ keep: false });
+});
+$('keep-link').addEventListener('click', () => {
+  set_kept_aside(false);
+  remember();
+  set_note('These sources are now the ones kept.');
 });
 $('load-font').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
+  const file = picked(event);
   if (!file) return;
-  try {
-    sources = { ...(await read_editors()), font: { name: file.name, bytes: await unpack_font(new Uint8Array(await file.arrayBuffer())) } };
-  } catch {
-    show_error(`${file.name}: is not a sound gzip file`);
+  const font = await read_font(inf, file);
+  const next = font.bytes && { ...(await read_editors()), font: { name: file.name, bytes: font.bytes } };
+  const fault = font.fault ?? studio_refusal(next);
+  if (fault) {
+    show_refusal('font', fault);
     return;
   }
+  sources = next;
   await show_sources();
   edited();
 });
@@ -287,9 +424,17 @@ $('builtin-font').addEventListener('click', async () => {
   edited();
 });
 $('load-plane').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
+  const file = picked(event);
   if (!file) return;
-  sources = { ...(await read_editors()), plane: { name: file.name, table: true, text: await file.text() } };
+  const most = source_limits(inf).plane_table.bytes;
+  const read = await read_file_start(file, most + 1);
+  const next = read.bytes && { ...(await read_editors()), plane: { name: file.name, table: true, text: new TextDecoder().decode(read.bytes) } };
+  const fault = read.fault ?? (read.bytes.length > most ? refusal(inf, 'plane_table', 'bytes', file.name) : studio_refusal(next));
+  if (fault) {
+    show_refusal('plane', fault);
+    return;
+  }
+  sources = next;
   await show_sources();
   edited();
 });
@@ -331,4 +476,4 @@ fit();
 
 sources = await start_sources();
 await show_sources();
-rebuild();
+rebuild({ keep: false });

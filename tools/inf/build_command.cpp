@@ -1,32 +1,19 @@
 #include <iostream>
 
 #include "commands.h"
-#include "font_bytes.h"
 #include "font_source.h"
-#include "message_text.h"
-#include "plane_csv.h"
-#include "plane_settings.h"
 #include "resource_sources.h"
 #include "resources/printable_text.h"
 #include "source_file.h"
+#include "source_limits.h"
 
 namespace quor::inf {
 
 namespace {
 
 // Each kind of source is read no further than its limit.
-struct SourceKind {
-  std::size_t limit;
-  const char* what;
-};
-constexpr SourceKind crawl_kind{max_crawl_text_bytes, "a crawl text"};
-constexpr SourceKind message_kind{max_message_file_bytes, "a message file"};
-constexpr SourceKind font_kind{max_font_bytes, "a font"};
-constexpr SourceKind settings_kind{max_plane_settings_bytes, "a plane settings file"};
-constexpr SourceKind table_kind{max_plane_csv_bytes, "a plane table"};
-
 Source file_source(const std::string& path, const SourceKind& kind) {
-  return {path, read_text(path, kind.limit, kind.what)};
+  return {path, read_text(path, kind)};
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "crawl_text.h"
 
 #include "cp437_text.h"
-#include "input_error.h"
 #include "resources/resource_check.h"
 #include "text_lines.h"
 
@@ -36,10 +35,7 @@ std::vector<String40> parse_crawl_text(std::string_view text, const std::string&
   std::string_view content;
   while (lines.next(content)) {
     const int line = lines.number();
-    if (line > max_text_lines) {
-      throw InputError(path, line, 1,
-                       "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
-    }
+    if (line > max_text_lines) throw more_lines_than_the_crawl_shows(path);
     std::vector<Byte> codes = decode_with_tabs(content, path, line);
     while (!codes.empty() && codes.back() == space) codes.pop_back();
     if (std::ssize(codes) > cells) {
@@ -56,6 +52,11 @@ std::vector<String40> parse_crawl_text(std::string_view text, const std::string&
   }
   if (records.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
   return records;
+}
+
+InputError more_lines_than_the_crawl_shows(const std::string& file) {
+  return InputError(file, max_text_lines + 1, 1,
+                    "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
 }
 
 std::string write_crawl_text(const std::vector<String40>& records) {

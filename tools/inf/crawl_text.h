@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input_error.h"
 #include "resources/resource_types.h"
 
 namespace quor::inf {
@@ -21,6 +22,8 @@ constexpr std::size_t max_crawl_text_bytes = 4 << 20;
 // over 40 cells, more than 8184 lines (found before any line past them is kept), an empty text
 // and characters outside code page 437 throw an InputError naming file.
 std::vector<String40> parse_crawl_text(std::string_view text, const std::string& file, Align align);
+// The error of a text with more lines than that, at the first line past them.
+InputError more_lines_than_the_crawl_shows(const std::string& file);
 
 // All 40 cells of every record, one line each, as the crawl shows them.
 std::string write_crawl_text(const std::vector<String40>& records);

@@ -5,6 +5,7 @@
 #include "font_bytes.h"
 #include "input_error.h"
 #include "source_file.h"
+#include "source_limits.h"
 
 namespace quor::inf {
 
@@ -19,29 +20,23 @@ std::vector<std::uint8_t> gunzip(const std::vector<std::uint8_t>& packed, const 
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[16384];
   int status = Z_OK;
-  while (status == Z_OK && bytes.size() <= max_font_bytes) {
+  while (status == Z_OK && bytes.size() <= font_kind.limit) {
     stream.next_out = chunk;
     stream.avail_out = sizeof chunk;
     status = inflate(&stream, Z_NO_FLUSH);
     bytes.insert(bytes.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
   }
   inflateEnd(&stream);
-  if (bytes.size() > max_font_bytes) {
-    throw InputError(file, "unpacks to more than " + std::to_string(max_font_bytes) +
-                               " bytes, the most for a font");
-  }
-  if (status != Z_STREAM_END) throw InputError(file, "is not a sound gzip file");
+  if (bytes.size() > font_kind.limit) throw unpacks_past_limit(file, font_kind);
+  if (status != Z_STREAM_END) throw broken_gzip(file);
   return bytes;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> read_font_bytes(const std::string& path) {
-  SourceBytes read = read_bytes(path, max_font_bytes);
-  if (read.over_limit) {
-    throw InputError(
-        path, "is larger than " + std::to_string(max_font_bytes) + " bytes, the most for a font");
-  }
+  SourceBytes read = read_bytes(path, font_kind.limit);
+  if (read.over_limit) throw larger_than_limit(path, font_kind);
   return is_gzip(read.bytes) ? gunzip(read.bytes, path) : std::move(read.bytes);
 }
 

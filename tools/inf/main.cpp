@@ -3,13 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "commands.h"
 #include "core/version.h"
-#include "input_error.h"
+#include "failure_line.h"
 #include "resources/printable_text.h"
 
 namespace {
@@ -153,15 +152,9 @@ int main(int argc, char** argv) {
     }
     if (*check_command) return quor::inf::run_check(check_file);
     return quor::inf::run_dump(dump_file, dump_folder);
-  } catch (const quor::inf::InputError& e) {
-    std::cerr << e.what() << "\n";
-    return exit_bad_input;
-  } catch (const std::bad_alloc&) {
-    std::cerr << "quor-inf: out of memory\n";
-    return exit_bad_input;
-  } catch (const std::exception& e) {
-    // Whatever else fails (the file system, the library) is one line too, never an abort.
-    std::cerr << "quor-inf: " << quor::printable(e.what()) << "\n";
+  } catch (const std::exception&) {
+    // Whatever fails (the input, the memory, the file system) is one line, never an abort.
+    std::cerr << quor::inf::failure_line() << "\n";
     return exit_bad_input;
   }
 }

@@ -16,7 +16,8 @@
 namespace quor::inf {
 
 // Throws an InputError with line and column for a malformed table or one that breaks a plane
-// rule.
+// rule. A row's fields are counted as they are read, never gathered: a line of millions of
+// commas is refused by its count at the cost of reading it.
 void parse_plane_csv(std::string_view text, const std::string& file, TEbene& plane);
 
 // The most a table file may hold: 100 rows of 322 numbers, with room to spare.

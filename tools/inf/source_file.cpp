@@ -12,12 +12,9 @@ SourceBytes read_bytes(const std::string& path, std::size_t limit) {
   return {std::move(read.bytes), read.over_limit};
 }
 
-std::string read_text(const std::string& path, std::size_t limit, const std::string& what) {
-  const SourceBytes read = read_bytes(path, limit);
-  if (read.over_limit) {
-    throw InputError(path,
-                     "is larger than " + std::to_string(limit) + " bytes, the most for " + what);
-  }
+std::string read_text(const std::string& path, const SourceKind& kind) {
+  const SourceBytes read = read_bytes(path, kind.limit);
+  if (read.over_limit) throw larger_than_limit(path, kind);
   return std::string(read.bytes.begin(), read.bytes.end());
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "source_limits.h"
+
 namespace quor::inf {
 
 // Every file is read once, whole, from a regular file (after links), and never past a limit of
@@ -16,9 +18,8 @@ struct SourceBytes {
 };
 // Throws an InputError naming path when it is no regular file or cannot be read.
 SourceBytes read_bytes(const std::string& path, std::size_t limit);
-// A file over the limit throws an InputError saying that it is larger than limit bytes, the most
-// for what ("a crawl text").
-std::string read_text(const std::string& path, std::size_t limit, const std::string& what);
+// A file over its kind's limit throws the InputError that names the limit.
+std::string read_text(const std::string& path, const SourceKind& kind);
 
 // Written through a temporary file beside it and renamed into place: the old file stays as it
 // was until the new one is complete. Throws InputError.
