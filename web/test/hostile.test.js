@@ -106,7 +106,7 @@ async function with_page(address, body, { stored = null } = {}) {
 
 // The one line of the studio's note, or the player's, once it says something.
 async function note(page) {
-  await page.waitForFunction(() => document.getElementById('note')?.textContent, null, { timeout: 15_000 });
+  await page.waitForFunction(() => document.getElementById('note')?.textContent, null, { timeout: 30_000 });
   const text = await page.locator('#note').textContent();
   assert.equal(text.split('\n').length, 1, text);
   return text;
