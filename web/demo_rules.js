@@ -30,3 +30,9 @@ export async function resource_read_limit() {
   await demo_rules_ready;
   return rules ? rules._quor_resource_read_limit() : 0;
 }
+
+// The frames of one pass of the crawl over a resource file of this many bytes.
+export async function one_pass(bytes) {
+  await demo_rules_ready;
+  return rules ? rules._quor_one_pass(bytes) : 0;
+}

@@ -2,6 +2,7 @@
 // or a Quor.inf dropped onto the page.
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
+import { stage_key, Timeline } from './timeline.js';
 import { decode_share } from './share.js';
 import { build, load_inf } from './inf.js';
 import { with_font } from './sources.js';
@@ -11,13 +12,18 @@ const player = new Player({
   canvas, message: document.getElementById('message'), hint: document.getElementById('hint'),
 });
 window.quor_status = player.status;
+const timeline = new Timeline(document.getElementById('timeline'), player);
 
-const fit = () => fit_canvas(canvas, window.innerWidth, window.innerHeight);
+// The largest 4:3 box above the controls.
+const controls = document.getElementById('controls');
+const fit = () => fit_canvas(canvas, window.innerWidth, window.innerHeight - controls.offsetHeight);
 window.addEventListener('resize', fit);
 
 window.addEventListener('keydown', (event) => {
-  // Keep the browser's shortcuts; every other keystroke belongs to the PC.
-  if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
+  // The page is the stage but for its controls, which keep their own keys; the browser keeps
+  // its shortcuts.
+  if (event.target !== canvas && event.target !== document.body) return;
+  if (stage_key(event, player, timeline)) event.preventDefault();
 });
 canvas.addEventListener('click', () => player.click());
 // Another shared demo pasted into the address bar changes only the fragment.

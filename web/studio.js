@@ -3,6 +3,7 @@
 import { build, check, dump, is_psf, load_inf, plane_setting_rules, plane_text, plane_values, unpack_font } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
+import { stage_key, Timeline } from './timeline.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -300,8 +301,9 @@ $('plane-settings').addEventListener('click', async () => {
 });
 
 // The demo has the keyboard only once clicked; keys typed in the editors never reach it.
+const timeline = new Timeline($('timeline'), player);
 canvas.addEventListener('keydown', (event) => {
-  if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
+  if (stage_key(event, player, timeline)) event.preventDefault();
 });
 canvas.addEventListener('click', () => {
   canvas.focus();
@@ -325,7 +327,7 @@ window.addEventListener('drop', (event) => {
 });
 
 const stage = document.querySelector('.stage');
-const fit = () => fit_canvas(canvas, stage.clientWidth - 16, stage.clientHeight - 40);
+const fit = () => fit_canvas(canvas, stage.clientWidth - 16, stage.clientHeight - 40 - $('controls').offsetHeight);
 new ResizeObserver(fit).observe(stage);
 fit();
 

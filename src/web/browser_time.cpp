@@ -2,21 +2,25 @@
 
 #include <emscripten.h>
 
-// clang-format off
-// Whether the page has the demo race ahead, drawing nothing, to a frame it had reached before.
-EM_JS(int, page_fast_forward, (), {
-  return Module.quor_page.fast_forward() ? 1 : 0;
-});
-// clang-format on
-
 namespace quor::web {
 
 namespace {
 
 class BrowserTime final : public pc::TimeSource {
  public:
+  explicit BrowserTime(Playback& playback) : playback_(playback) {}
+
   void wait_until(pc::Dots when) override {
-    if (page_fast_forward() != 0) {
+    playback_.take_commands();
+    if (playback_.held()) {
+      while (playback_.held()) {
+        emscripten_sleep(hold_poll_ms);
+        playback_.take_commands();
+      }
+      // The demo goes on from here, neither making up for the pause nor racing through it.
+      jumped_to(when);
+    }
+    if (playback_.racing()) {
       // Time costs nothing, as in a recording's --from, but the page gets a look in now and
       // then; the wall clock takes over from wherever the race ends.
       const double now = emscripten_get_now();
@@ -56,6 +60,9 @@ class BrowserTime final : public pc::TimeSource {
   static constexpr double max_lag_ms = 250.0;
   static constexpr double min_sleep_ms = 1.0;
   static constexpr double fast_forward_yield_ms = 50.0;
+  static constexpr unsigned hold_poll_ms = 10;
+
+  Playback& playback_;
 
   bool started_ = false;
   double origin_ = emscripten_get_now();
@@ -64,8 +71,8 @@ class BrowserTime final : public pc::TimeSource {
 
 }  // namespace
 
-std::unique_ptr<pc::TimeSource> make_browser_time() {
-  return std::make_unique<BrowserTime>();
+std::unique_ptr<pc::TimeSource> make_browser_time(Playback& playback) {
+  return std::make_unique<BrowserTime>(playback);
 }
 
 }  // namespace quor::web

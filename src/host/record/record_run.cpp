@@ -21,19 +21,12 @@
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
 #include "resources/printable_text.h"
-#include "resources/resource_types.h"
 #include "session/demo_session.h"
+#include "session/one_pass.h"
 
 namespace quor::host {
 
 namespace {
-
-// One pass of the crawl: every line climbs in over 8 frames, the last one then 62 frames more.
-long one_pass(std::span<const Byte> resource_file) {
-  const long size = std::ssize(resource_file);
-  const long lines = size < text_offset ? 0 : (size - text_offset) / text_record_bytes;
-  return 8 * lines + 62;
-}
 
 // One call for each alternative of a variant.
 template <class... Calls>
@@ -104,7 +97,7 @@ int report_stop(const Options& options, int signal) {
 int record(const Options& options, std::span<const Byte> resource_file) {
   RecordingRange range;
   range.from = options.from;
-  range.frames = options.frames.value_or(one_pass(resource_file));
+  range.frames = options.frames.value_or(session::one_pass(resource_file));
   range.every_refresh = options.every_refresh;
   // It would write nothing. Said here alone: without --frames only the file tells the last frame.
   if (range.from > range.frames) {
