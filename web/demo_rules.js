@@ -36,3 +36,9 @@ export async function one_pass(bytes) {
   await demo_rules_ready;
   return rules ? rules._quor_one_pass(bytes) : 0;
 }
+
+// Whether a recording takes pictures of width x height: exact (a GIF) or a video.
+export async function recording_takes(width, height, exact) {
+  await demo_rules_ready;
+  return Boolean(rules?._quor_recording_takes(width, height, +exact));
+}

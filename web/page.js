@@ -3,6 +3,7 @@
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { stage_key, Timeline } from './timeline.js';
+import { ExportPanel } from './export.js';
 import { decode_share } from './share.js';
 import { build, load_inf } from './inf.js';
 import { with_font } from './sources.js';
@@ -13,11 +14,13 @@ const player = new Player({
 });
 window.quor_status = player.status;
 const timeline = new Timeline(document.getElementById('timeline'), player);
+new ExportPanel(document.getElementById('export'), { player, timeline, demo: () => ({ bytes: player.file }) });
 
 // The largest 4:3 box above the controls.
 const controls = document.getElementById('controls');
 const fit = () => fit_canvas(canvas, window.innerWidth, window.innerHeight - controls.offsetHeight);
 window.addEventListener('resize', fit);
+new ResizeObserver(fit).observe(controls);
 
 window.addEventListener('keydown', (event) => {
   // The page is the stage but for its controls, which keep their own keys; the browser keeps

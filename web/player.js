@@ -81,6 +81,16 @@ export class Player {
     else if (this.file) this.start_run(0);
   }
 
+  // The refresh shown as a PNG, as the window's screenshot makes it: { bytes, frame }, or null
+  // when no run shows one.
+  png() {
+    if (this.status.state !== 'running' || this.status.mode !== graphics_mode) return Promise.resolve(null);
+    return new Promise((resolve) => {
+      this.run.png_wanted.push(resolve);
+      this.run.commands.push({ kind: 'png' });
+    });
+  }
+
   // A keydown for the demo: buffered while it runs, a fresh run once it has ended. True when
   // the key was the PC's.
   key(event) {
@@ -153,8 +163,11 @@ export class Player {
   start_run(from_frame) {
     // The run before ends at its next call into the page: 'unwind' is how the module's
     // runtime lets a program go quietly.
-    if (this.run) this.run.stale = true;
-    const run = { stale: false, keystrokes: [], commands: [], error_lines: [], seek: null };
+    if (this.run) {
+      this.run.stale = true;
+      for (const resolve of this.run.png_wanted.splice(0)) resolve(null);
+    }
+    const run = { stale: false, keystrokes: [], commands: [], error_lines: [], seek: null, png_wanted: [] };
     if (this.status.paused) run.commands.push({ kind: 'pause' });
     if (from_frame > 0) run.commands.push({ kind: 'seek', frame: from_frame });
     this.run = run;
@@ -200,7 +213,11 @@ export class Player {
         live();
         return run.commands.shift() ?? null;
       },
+      png(bytes, frame) {
+        run.png_wanted.shift()?.({ bytes, frame });
+      },
       exit(code) {
+        for (const resolve of run.png_wanted.splice(0)) resolve(null);
         if (run.stale) return;
         if (code === 0) {
           status.state = 'ended';

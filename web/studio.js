@@ -4,6 +4,7 @@ import { build, check, dump, is_psf, load_inf, plane_setting_rules, plane_text, 
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { stage_key, Timeline } from './timeline.js';
+import { ExportPanel } from './export.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -302,6 +303,7 @@ $('plane-settings').addEventListener('click', async () => {
 
 // The demo has the keyboard only once clicked; keys typed in the editors never reach it.
 const timeline = new Timeline($('timeline'), player);
+new ExportPanel($('export'), { player, timeline, demo: () => ({ bytes: good }) });
 canvas.addEventListener('keydown', (event) => {
   if (stage_key(event, player, timeline)) event.preventDefault();
 });
@@ -329,6 +331,7 @@ window.addEventListener('drop', (event) => {
 const stage = document.querySelector('.stage');
 const fit = () => fit_canvas(canvas, stage.clientWidth - 16, stage.clientHeight - 40 - $('controls').offsetHeight);
 new ResizeObserver(fit).observe(stage);
+new ResizeObserver(fit).observe($('controls'));
 fit();
 
 sources = await start_sources();

@@ -2,15 +2,10 @@
 // the page drives. The page puts the resource file into the current folder first, so the demo
 // finds it as on the PC.
 
-#include <cstdio>
-#include <vector>
-
-#include "resources/loadvar.h"
-#include "resources/printable_text.h"
-#include "resources/resource_check.h"
 #include "session/demo_session.h"
 #include "session/timeline.h"
 #include "web/browser_time.h"
+#include "web/demo_file.h"
 #include "web/page_front_end.h"
 #include "web/playback.h"
 
@@ -23,11 +18,8 @@ constexpr std::size_t snapshot_memory = std::size_t{64} << 20;
 }  // namespace
 
 int main() {
-  // Read once: the bytes checked are the bytes played.
-  std::vector<quor::Byte> bytes;
-  if (const auto fault = quor::read_resource_file(quor::resource_file_name, bytes)) {
-    // The same line as the native program's, shown by the page instead of the screen.
-    std::fprintf(stderr, "%s: %s\n", quor::resource_file_name, quor::printable(*fault).c_str());
+  const auto bytes = quor::web::read_demo_file();
+  if (!bytes) {
     quor::web::report_exit(1);
     return 1;
   }
@@ -38,7 +30,7 @@ int main() {
   quor::web::PageFrontEnd page(session, session.machine(), playback);
   session.attach(&page);
   session.on_frame_end([&timeline](long) { timeline.frame_ended(); });
-  const int code = session.run(bytes);
+  const int code = session.run(*bytes);
   quor::web::report_exit(code);
   return code;
 }

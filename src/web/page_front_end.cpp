@@ -42,7 +42,7 @@ void PageFrontEnd::refresh(const pc::Refresh& picture) {
   const std::array<std::uint32_t, 256> colours = capture::DacColours(picture.dac).rgba_bytes();
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba_[i] = colours[picture.pixels[i]];
   const long frame = session_.frames();
-  playback_.shown(frame);
+  playback_.shown(picture, frame);
   page_refresh(rgba_.data(), picture.start_address, static_cast<int>(frame),
                static_cast<double>(picture.number));
 }

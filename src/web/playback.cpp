@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 #include <string_view>
+#include <vector>
+
+#include "capture/png_encoder.h"
 
 // clang-format off
 // The page's next command into kind (its name) and frame; 0 when there is none.
@@ -12,6 +15,10 @@ EM_JS(int, page_take_command, (char* kind, int kind_size, int* frame), {
   stringToUTF8(command.kind, kind, kind_size);
   HEAP32[frame >> 2] = command.frame || 0;
   return 1;
+});
+// The PNG of the refresh shown, and the frame ends before it.
+EM_JS(void, page_png, (const std::uint8_t* png, int size, int frame), {
+  Module.quor_page.png(HEAPU8.slice(png, png + size), frame);
 });
 // clang-format on
 
@@ -33,6 +40,10 @@ void Playback::take_commands() {
       seek(shown_frame_ + frame);
     } else if (kind == "step-refresh") {
       owed_ = true;
+    } else if (kind == "png") {
+      // As the window's screenshot: the refresh on screen, 320x200.
+      const std::vector<std::uint8_t> png = capture::encode_png(*shown_);
+      page_png(png.data(), static_cast<int>(png.size()), static_cast<int>(shown_frame_));
     }
   }
 }
@@ -43,7 +54,8 @@ void Playback::seek(long frame) {
   owed_ = true;
 }
 
-void Playback::shown(long frame) {
+void Playback::shown(const pc::Refresh& picture, long frame) {
+  *shown_ = picture;
   shown_frame_ = frame;
   owed_ = false;
 }

@@ -11,9 +11,9 @@
 #include <variant>
 
 #include "capture/enlargement.h"
+#include "capture/picture_timing.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
-#include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
@@ -37,7 +37,7 @@ struct Overloaded : Calls... {
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const RecordingKind& kind = *recording_kind(path);
-  const PictureTiming timing = picture_timing(options.every_refresh);
+  const capture::PictureTiming timing = capture::picture_timing(options.every_refresh);
   const PictureSize size = options.size.value_or(kind.default_size);
   const capture::Enlargement enlargement =
       capture::whole_enlargement(size.width, size.height).value_or(capture::Enlargement{});
@@ -79,9 +79,9 @@ int record_into(const Options& options, std::span<const Byte> resource_file, Rec
   });
   if (progress) {
     const std::int64_t pictures = recorder.pictures_written();
-    progress->finished(summary_text(*options.record, pictures,
-                                    picture_timing(options.every_refresh).seconds(pictures),
-                                    sink->size()));
+    progress->finished(summary_text(
+        *options.record, pictures, capture::picture_timing(options.every_refresh).seconds(pictures),
+        sink->size()));
   }
   return code;
 }
