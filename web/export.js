@@ -1,19 +1,38 @@
 // The export panel, for the player page and the studio: the picture shown as a PNG (as the
-// window's screenshot), and a GIF of a range of frames, byte for byte what quor --record makes
-// of the same file. The GIF is made in a worker (export_worker.js) on a module of its own, with
-// its progress and a way to cancel, while the page's demo plays on.
+// window's screenshot); a GIF of a range of frames, byte for byte what quor --record makes of the
+// same file; and a WebM (VP9) or MP4 (H.264) video of them through the browser's encoder, where it
+// has one. GIFs and videos are made in a worker (export_worker.js) on a module of their own, with
+// their progress and a way to cancel, while the page's demo plays on.
 import { recording_takes } from './demo_rules.js';
 import { download } from './download.js';
 
 // The kinds offered, each with the default size and what its sizes must be.
+// A video's codec is asked of the browser as WebCodecs names it.
 const kinds = {
-  gif: { label: 'GIF', exact: true, size: '320x200', ranged: true },
+  gif: { label: 'GIF', exact: true, size: '320x200', ranged: true, extension: 'gif' },
   png: { label: 'PNG of the picture shown', exact: true, size: '320x200', ranged: false },
+  webm: { label: 'WebM video (VP9)', exact: false, size: '1280x960', ranged: true, extension: 'webm', codec: 'vp09.00.40.08', name: 'WebM (VP9)' },
+  mp4: { label: 'MP4 video (H.264)', exact: false, size: '1280x960', ranged: true, extension: 'mp4', codec: 'avc1.640028', name: 'MP4 (H.264)' },
 };
-const suggested_sizes = ['320x200', '640x400', '960x600', '1280x800', '1600x1200'];
+const suggested_sizes = {
+  exact: ['320x200', '640x400', '960x600', '1280x800', '1600x1200'],
+  lossy: ['640x480', '960x720', '1280x960', '1440x1080', '1920x1440'],
+};
 const size_rules = {
-  exact: 'a whole multiple of 320x200 per side, as 640x400 or 1600x1200',
+  exact: 'keeps every pixel exact, so its size is a whole multiple of 320x200 per side, as 640x400 or 1600x1200',
+  lossy: 'has even sides, from 2x2 up to 7680x4320, as 1280x960 (4:3)',
 };
+
+// Whether the browser's encoder takes the codec at the kind's default size.
+async function can_encode(kind) {
+  if (typeof VideoEncoder === 'undefined') return false;
+  const [width, height] = kind.size.split('x').map(Number);
+  try {
+    return (await VideoEncoder.isConfigSupported({ codec: kind.codec, width, height, framerate: 35 })).supported === true;
+  } catch {
+    return false;
+  }
+}
 
 function element(tag, properties = {}, ...children) {
   const e = Object.assign(document.createElement(tag), properties);
@@ -47,8 +66,7 @@ export class ExportPanel {
     this.kind = element('select', { className: 'kind' },
       ...Object.entries(kinds).map(([value, kind]) => element('option', { value, textContent: kind.label })));
     this.kind.addEventListener('change', () => this.kind_changed());
-    const sizes = element('datalist', { id: `${container.id}-sizes` },
-      ...suggested_sizes.map((value) => element('option', { value })));
+    const sizes = (this.sizes = element('datalist', { id: `${container.id}-sizes` }));
     this.size = element('input', { className: 'size', value: kinds.gif.size, size: 9, spellcheck: false });
     this.size.setAttribute('list', sizes.id);
     this.from = element('input', { type: 'number', className: 'from', min: 1, value: 1 });
@@ -84,6 +102,21 @@ export class ExportPanel {
     container.replaceChildren(details);
     setInterval(() => this.follow_pass(), 500);
     this.follow_pass();
+    this.kind_changed();
+    this.offer_videos();
+  }
+
+  // Videos only where the browser encodes them; one line says which it cannot.
+  async offer_videos() {
+    const missing = [];
+    for (const option of this.kind.options) {
+      const kind = kinds[option.value];
+      if (!kind.codec || (await can_encode(kind))) continue;
+      option.disabled = true;
+      missing.push(kind.name);
+    }
+    this.status.videos = [...this.kind.options].filter((o) => kinds[o.value].codec && !o.disabled).map((o) => o.value);
+    if (missing.length) this.say(`This browser cannot encode ${missing.join(' or ')} video; the other kinds are offered.`);
   }
 
   choose(from, to) {
@@ -102,6 +135,7 @@ export class ExportPanel {
   kind_changed() {
     const kind = kinds[this.kind.value];
     this.size.value = kind.size;
+    this.sizes.replaceChildren(...suggested_sizes[kind.exact ? 'exact' : 'lossy'].map((value) => element('option', { value })));
     this.size.disabled = !kind.ranged;
     this.range.hidden = !kind.ranged;
   }
@@ -125,7 +159,8 @@ export class ExportPanel {
     const kind = kinds[this.kind.value];
     const size = parse_size(this.size.value);
     if (!size || !(await recording_takes(size.width, size.height, kind.exact))) {
-      this.say(`${this.size.value.trim() || 'The size'}: a ${kind.label} keeps every pixel exact, so its size is ${size_rules.exact}.`);
+      const rule = size_rules[kind.exact ? 'exact' : 'lossy'];
+      this.say(`${this.size.value.trim() || 'The size'}: a ${kind.name ?? kind.label} ${rule}.`);
       return;
     }
     const from = Math.floor(Number(this.from.value));
@@ -135,7 +170,7 @@ export class ExportPanel {
       return;
     }
     if (note) this.say(note);
-    this.run_worker({ kind: this.kind.value, file: bytes, from, to, ...size }, `quor-${from}-${to}.gif`);
+    this.run_worker({ kind: this.kind.value, file: bytes, from, to, ...size }, `quor-${from}-${to}.${kind.extension}`);
   }
 
   async export_png(note) {
@@ -169,8 +204,10 @@ export class ExportPanel {
         Object.assign(this.status, { done, total });
         this.bar.value = done / total;
         const left = done > 0 ? ((performance.now() - started) * (total - done)) / done / 1000 : NaN;
-        const pictures = total / 2;
-        const phase = done < pictures ? `colours: ${done}` : `images: ${done - pictures}`;
+        // A GIF counts each picture twice: once for its colours, once for its image.
+        const gif = job.kind === 'gif';
+        const pictures = gif ? total / 2 : total;
+        const phase = !gif ? `${done}` : done < pictures ? `colours: ${done}` : `images: ${done - pictures}`;
         this.progress_text.textContent = `${phase} of ${pictures} pictures` +
           (Number.isFinite(left) ? `, about ${Math.ceil(left)} s left` : '');
       } else if (data.done) {

@@ -11,6 +11,7 @@
 #include "web/demo_file.h"
 #include "web/export_output.h"
 #include "web/gif_export.h"
+#include "web/video_export.h"
 
 namespace {
 
@@ -44,6 +45,22 @@ EMSCRIPTEN_KEEPALIVE int quor_export_gif(int from, int to, int width, int height
   if (!bytes) return 1;
   quor::web::ExportOutput out;
   return quor::web::export_gif(*bytes, {from, to}, *enlargement, out);
+}
+
+// A video of frames from..to at width x height, its pictures to the worker's encoder; the demo's
+// exit code.
+EMSCRIPTEN_KEEPALIVE int quor_export_video(int from, int to, int width, int height) {
+  if (!range_fits(from, to)) return usage_error;
+  if (!quor::capture::recording_takes({width, height}, false)) {
+    std::fprintf(stderr,
+                 "quor: %dx%d: a video's size has even sides, from 2x2 up to 7680x4320, as "
+                 "1280x960\n",
+                 width, height);
+    return usage_error;
+  }
+  const auto bytes = quor::web::read_demo_file();
+  if (!bytes) return 1;
+  return quor::web::export_video(*bytes, {from, to}, {width, height});
 }
 
 }  // extern "C"

@@ -1,14 +1,18 @@
 // Exports in a real browser, against the native program: a GIF is byte for byte what
 // quor --record makes of the same file, frames and size; the PNG of the picture shown has the
 // pixels and palette of the recorded frame; an export shows its progress, can be cancelled, and
-// the demo plays on meanwhile.
+// the demo plays on meanwhile; a video decodes to the frames asked for, at 4:3 and the VGA's
+// frame rate, each within the codec's loss of the recorded picture.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+
+import { PNG } from 'pngjs';
 
 import { serve } from '../serve.js';
 import { launch_browser } from './browser.js';
@@ -66,6 +70,36 @@ function png_indices(bytes) {
     rows.push(row.subarray(1));
   }
   return { width, height, depth, colour_type, palette: chunks.PLTE, pixels: Buffer.concat(rows) };
+}
+
+// What ffprobe says of a video's one stream, its frames counted.
+function probe(file) {
+  const json = execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
+    'stream=codec_name,nb_read_frames,width,height,display_aspect_ratio,avg_frame_rate', '-of', 'json', file]);
+  return JSON.parse(json).streams[0];
+}
+
+// The PSNR in dB of each decoded picture of a video against the recorded frame it shows, both
+// taken at the centre of every VGA pixel, so that only the codec's loss counts, not the scaling.
+function psnr_to_recording(video, recorded, first) {
+  const decoded = fs.mkdtempSync(path.join(scratch, 'decoded-'));
+  execFileSync('ffmpeg', ['-v', 'error', '-i', video, '-fps_mode', 'passthrough', path.join(decoded, '%05d.png')]);
+  const values = [];
+  for (const name of fs.readdirSync(decoded).sort()) {
+    const d = PNG.sync.read(fs.readFileSync(path.join(decoded, name)));
+    const frame = first + Number(name.slice(0, 5)) - 1;
+    const r = PNG.sync.read(fs.readFileSync(path.join(recorded, `frame-${String(frame).padStart(5, '0')}.png`)));
+    let squares = 0;
+    for (let y = 0; y < 200; y++) {
+      for (let x = 0; x < 320; x++) {
+        const at = (Math.floor(((y + 0.5) * d.height) / 200) * d.width + Math.floor(((x + 0.5) * d.width) / 320)) * 4;
+        for (let c = 0; c < 3; c++) squares += (d.data[at + c] - r.data[(y * 320 + x) * 4 + c]) ** 2;
+      }
+    }
+    const mse = squares / (320 * 200 * 3);
+    values.push(mse === 0 ? Infinity : 10 * Math.log10((255 * 255) / mse));
+  }
+  return values;
 }
 
 async function open_player() {
@@ -161,4 +195,44 @@ describe('exports from the player', () => {
     assert.equal(await page.locator('.export .progress-text').textContent(), 'cancelled');
     assert.equal(await page.locator('.export .go').isDisabled(), false);
   });
+
+  const videos = [
+    { kind: 'webm', codec: 'vp9', name: 'WebM (VP9)' },
+    { kind: 'mp4', codec: 'h264', name: 'MP4 (H.264)' },
+  ];
+  for (const video of videos) {
+    test(`a ${video.name} video of frames 101 to 240: its frames, 4:3, 35.043 per second, within the codec's loss`, async (t) => {
+      const { page } = player;
+      const offered = await page.evaluate(() => window.quor_export.videos);
+      if (!offered.includes(video.kind)) {
+        assert.match(await page.locator('.export-message').textContent(), new RegExp(`cannot encode .*${video.name.replace(/[()]/g, '\\$&')}`));
+        t.skip(`this browser cannot encode ${video.name}`);
+        return;
+      }
+      await page.locator('.export .kind').selectOption(video.kind);
+      assert.equal(await page.locator('.export .size').inputValue(), '1280x960');
+      await page.locator('.export .from').fill('101');
+      await page.locator('.export .to').fill('240');
+      const made = await downloaded(page, () => page.locator('.export .go').click());
+      assert.equal(made.name, `quor-101-240.${video.kind}`);
+      const file = path.join(scratch, made.name);
+      fs.writeFileSync(file, made.bytes);
+      const stream = probe(file);
+      // Without an aspect of its own (MP4's square pixels) it shows at its size's.
+      const gcd = (a, b) => (b ? gcd(b, a % b) : a);
+      const square = gcd(stream.width, stream.height);
+      const shown_aspect = stream.display_aspect_ratio ?? `${stream.width / square}:${stream.height / square}`;
+      assert.deepEqual([stream.codec_name, Number(stream.nb_read_frames), stream.width, stream.height, shown_aspect],
+        [video.codec, 140, 1280, 960, '4:3']);
+      const [num, den] = stream.avg_frame_rate.split('/').map(Number);
+      assert.ok(Math.abs(num / den - 35.043) < 0.01, `${stream.avg_frame_rate} frames per second`);
+      const psnr = psnr_to_recording(file, record('frames', ['--from', '101', '--frames', '240']), 101);
+      assert.equal(psnr.length, 140);
+      const mean = psnr.reduce((a, b) => a + b, 0) / psnr.length;
+      t.diagnostic(`${video.name}: PSNR to the recorded frames, mean ${mean.toFixed(1)} dB, least ${Math.min(...psnr).toFixed(1)} dB`);
+      // A picture a frame early or late is some 18 dB off; the codec's loss leaves some 45.
+      assert.ok(Math.min(...psnr) > 35, `least PSNR ${Math.min(...psnr).toFixed(1)} dB`);
+      await page.locator('.export .kind').selectOption('gif');
+    });
+  }
 });
