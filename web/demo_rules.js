@@ -42,3 +42,8 @@ export async function recording_takes(width, height, exact) {
   await demo_rules_ready;
   return Boolean(rules?._quor_recording_takes(width, height, +exact));
 }
+
+// The keystroke that a tap puts into the buffer: the one a recording's end puts there.
+export function end_keystroke() {
+  return rules ? rules._quor_end_keystroke() : null;
+}

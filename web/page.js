@@ -2,8 +2,10 @@
 // or a Quor.inf dropped onto the page.
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
-import { stage_key, Timeline } from './timeline.js';
+import { Timeline } from './timeline.js';
 import { ExportPanel } from './export.js';
+import { fullscreen_button } from './fullscreen.js';
+import { attach_stage_pointer, stage_key } from './stage.js';
 import { decode_share } from './share.js';
 import { build, load_inf } from './inf.js';
 import { with_font } from './sources.js';
@@ -15,6 +17,7 @@ const player = new Player({
 window.quor_status = player.status;
 const timeline = new Timeline(document.getElementById('timeline'), player);
 new ExportPanel(document.getElementById('export'), { player, timeline, demo: () => ({ bytes: player.file }) });
+document.getElementById('timeline').append(fullscreen_button(document.documentElement));
 
 // The largest 4:3 box above the controls.
 const controls = document.getElementById('controls');
@@ -28,7 +31,7 @@ window.addEventListener('keydown', (event) => {
   if (event.target !== canvas && event.target !== document.body) return;
   if (stage_key(event, player, timeline)) event.preventDefault();
 });
-canvas.addEventListener('click', () => player.click());
+attach_stage_pointer(canvas, player);
 // Another shared demo pasted into the address bar changes only the fragment.
 window.addEventListener('hashchange', () => location.reload());
 

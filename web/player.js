@@ -3,7 +3,7 @@
 // shows the text screen it leaves, and starts another run on a click or key. A new file
 // replaces the run in progress at once.
 import { create_demo } from './demo_module.js';
-import { demo_rules_ready } from './demo_rules.js';
+import { demo_rules_ready, end_keystroke } from './demo_rules.js';
 import { bios_keystroke } from './keystroke.js';
 
 const text_mode = 0x03;
@@ -104,6 +104,14 @@ export class Player {
 
   click() {
     if (this.status.state === 'ended') this.start_run(0);
+  }
+
+  // A tap on a touch screen, which has no keys: what a key does, ending the run or starting
+  // another.
+  tap() {
+    const keystroke = end_keystroke();
+    if (this.status.state === 'running' && keystroke !== null) this.run.keystrokes.push(keystroke);
+    else this.click();
   }
 
   show_message(text) {
@@ -251,10 +259,14 @@ export class Player {
   }
 }
 
-// The largest 4:3 box that fits width x height CSS pixels, in whole device pixels.
+// The smallest the stage is drawn, in CSS pixels: the PC's 320x200 shown at 4:3.
+const least_width = 320;
+
+// The largest 4:3 box that fits width x height CSS pixels, in whole device pixels, but never
+// under least_width wide (the page scrolls instead).
 export function fit_canvas(canvas, width, height) {
   const ratio = window.devicePixelRatio || 1;
-  const w = Math.floor(Math.min(width, (height * 4) / 3) * ratio);
+  const w = Math.floor(Math.max(least_width, Math.min(width, (height * 4) / 3)) * ratio);
   const h = Math.floor((w * 3) / 4);
   canvas.style.width = `${w / ratio}px`;
   canvas.style.height = `${h / ratio}px`;

@@ -3,8 +3,11 @@
 import { build, check, dump, is_psf, load_inf, plane_setting_rules, plane_text, plane_values, unpack_font } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
-import { stage_key, Timeline } from './timeline.js';
+import { Timeline } from './timeline.js';
 import { ExportPanel } from './export.js';
+import { fullscreen_button } from './fullscreen.js';
+import { attach_stage_pointer, stage_key } from './stage.js';
+import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -244,6 +247,7 @@ async function start_sources() {
 }
 
 make_settings();
+make_controls_accessible();
 for (const part of ['crawl', 'message', 'font', 'plane']) editors[part].area.addEventListener('input', edited);
 $('align').addEventListener('change', edited);
 
@@ -304,13 +308,11 @@ $('plane-settings').addEventListener('click', async () => {
 // The demo has the keyboard only once clicked; keys typed in the editors never reach it.
 const timeline = new Timeline($('timeline'), player);
 new ExportPanel($('export'), { player, timeline, demo: () => ({ bytes: good }) });
+$('timeline').append(fullscreen_button(document.querySelector('.stage')));
 canvas.addEventListener('keydown', (event) => {
   if (stage_key(event, player, timeline)) event.preventDefault();
 });
-canvas.addEventListener('click', () => {
-  canvas.focus();
-  player.click();
-});
+attach_stage_pointer(canvas, player);
 
 // Another shared link pasted into the address bar changes only the fragment.
 window.addEventListener('hashchange', () => location.reload());
@@ -329,7 +331,12 @@ window.addEventListener('drop', (event) => {
 });
 
 const stage = document.querySelector('.stage');
-const fit = () => fit_canvas(canvas, stage.clientWidth - 16, stage.clientHeight - 40 - $('controls').offsetHeight);
+// Stacked above the editors on a narrow screen (studio_layout.css), the stage is as tall as its
+// width makes it; beside them, it fits its share of the window.
+const stacked = matchMedia('(max-width: 760px)');
+const fit = () => fit_canvas(canvas, stage.clientWidth - 16,
+  stacked.matches && !document.fullscreenElement ? Infinity : stage.clientHeight - 40 - $('controls').offsetHeight);
+stacked.addEventListener('change', fit);
 new ResizeObserver(fit).observe(stage);
 new ResizeObserver(fit).observe($('controls'));
 fit();

@@ -15,6 +15,8 @@ const icons = {
   back: 'M10.5 3 4 8l6.5 5zM11.5 3h2v10h-2z',
   on: 'M2.5 3h2v10h-2zM5.5 3 12 8l-6.5 5z',
   refresh: 'M6 4.5 10.5 8 6 11.5z',
+  fullscreen: 'M2 2h4v2H4v2H2zM10 2h4v4h-2V4h-2zM2 10h2v2h2v2H2zM12 10h2v4h-4v-2h2z',
+  'fullscreen-exit': 'M4 2h2v4H2V4h2zM10 2h2v2h2v2h-4zM2 10h4v4H4v-2H2zM10 10h4v2h-2v2h-2z',
 };
 
 export function set_icon(element, name) {
@@ -109,13 +111,4 @@ export class Timeline {
     if (document.activeElement !== this.frame) this.frame.value = frame;
     if (!this.scrub.matches(':active')) this.scrub.value = Math.min(frame, this.pass || 1);
   }
-}
-
-// A keydown on the stage, for the pages: the timeline's keys, Tab and Shift+Tab left to move
-// the focus on, every other one the demo's. True when the page should keep the browser from
-// acting on it.
-export function stage_key(event, player, timeline) {
-  if (event.code === 'Tab') return false;
-  if (timeline?.key(event)) return true;
-  return player.key(event) && !event.ctrlKey && !event.metaKey;
 }

@@ -1,12 +1,14 @@
 // What the page asks of the demo's module at any time, also of an instance that never runs the
 // demo: the keystroke of a key, how much of a resource file the demo's check reads, how many
-// frames one pass of the crawl takes, and the sizes a recording takes. Plain
+// frames one pass of the crawl takes, the sizes a recording takes, and the keystroke that ends
+// the demo as a key would (a tap on a touch screen). Plain
 // C functions, so that neither waits on the ASYNCIFY'd demo.
 
 #include <emscripten.h>
 
 #include "capture/recording_size.h"
 #include "keys/bios_keystroke.h"
+#include "machine/keyboard.h"
 #include "resources/resource_check.h"
 #include "session/one_pass.h"
 
@@ -39,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE int quor_one_pass(int resource_bytes) {
 // Whether a recording takes pictures of width x height: exact (a GIF, PNG) or a video.
 EMSCRIPTEN_KEEPALIVE int quor_recording_takes(int width, int height, int exact) {
   return quor::capture::recording_takes({width, height}, exact != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int quor_end_keystroke() {
+  return quor::pc::end_keystroke;
 }
 
 }  // extern "C"
