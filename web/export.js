@@ -2,9 +2,12 @@
 // window's screenshot); a GIF of a range of frames, byte for byte what quor --record makes of the
 // same file; and a WebM (VP9) or MP4 (H.264) video of them through the browser's encoder, where it
 // has one. GIFs and videos are made in a worker (export_worker.js) on a module of their own, with
-// their progress and a way to cancel, while the page's demo plays on.
+// their progress and a way to cancel, while the page's demo plays on. Besides: the player as a
+// page of its own in one file (standalone.js), and the code that embeds the player in another
+// page with the demo in its link.
 import { recording_takes } from './demo_rules.js';
 import { download } from './download.js';
+import { standalone_page } from './standalone.js';
 
 // The kinds offered, each with the default size and what its sizes must be.
 // A video's codec is asked of the browser as WebCodecs names it.
@@ -13,6 +16,7 @@ const kinds = {
   png: { label: 'PNG of the picture shown', exact: true, size: '320x200', ranged: false },
   webm: { label: 'WebM video (VP9)', exact: false, size: '1280x960', ranged: true, extension: 'webm', codec: 'vp09.00.40.08', name: 'WebM (VP9)' },
   mp4: { label: 'MP4 video (H.264)', exact: false, size: '1280x960', ranged: true, extension: 'mp4', codec: 'avc1.640028', name: 'MP4 (H.264)' },
+  page: { label: 'Web page of its own (one .html file)', exact: true, size: '', ranged: false },
 };
 const suggested_sizes = {
   exact: ['320x200', '640x400', '960x600', '1280x800', '1600x1200'],
@@ -52,8 +56,10 @@ function parse_size(text) {
 const padded = (n) => String(n).padStart(5, '0');
 
 export class ExportPanel {
-  // demo(): what an export carries, { bytes, note }: the file playing or, in the studio, the
-  // last one that built, with a line that says so when the sources have a mistake.
+  // demo(): what an export carries, { bytes, note, fragment } (or a promise of it): the file
+  // playing or, in the studio, the last one that built, with a line that says so when the
+  // sources have a mistake; fragment: the share link's part after # that holds it, empty for the
+  // Quor.inf beside the player.
   constructor(container, { player, timeline, demo }) {
     this.player = player;
     this.timeline = timeline;
@@ -94,10 +100,15 @@ export class ExportPanel {
     this.message = element('div', { className: 'export-message' });
     this.message.setAttribute('role', 'alert');
 
+    const embed_button = element('button', { type: 'button', className: 'embed-code', textContent: 'Embed code' });
+    embed_button.addEventListener('click', () => this.show_embed_code());
+    this.embed_code = element('textarea', { className: 'embed', readOnly: true, rows: 3, hidden: true, spellcheck: false });
+    this.embed_code.setAttribute('aria-label', 'Code that embeds the player, with this demo, in another page');
+
     const panel = element('div', { className: 'export-panel' },
       labelled('Kind', this.kind), labelled('Size', this.size), sizes, this.range,
-      element('span', { className: 'actions' }, this.go, this.cancel_button, this.bar, this.progress_text),
-      this.message);
+      element('span', { className: 'actions' }, this.go, this.cancel_button, this.bar, this.progress_text, embed_button),
+      this.embed_code, this.message);
     const details = element('details', { className: 'export' }, element('summary', { textContent: 'Export…' }), panel);
     container.replaceChildren(details);
     setInterval(() => this.follow_pass(), 500);
@@ -147,13 +158,20 @@ export class ExportPanel {
   async start() {
     if (this.worker) return;
     this.say('');
-    const { bytes, note } = this.demo();
+    const { bytes, note } = await this.demo();
     if (!bytes) {
       this.say('There is no demo to export yet.');
       return;
     }
     if (this.kind.value === 'png') {
       await this.export_png(note);
+      return;
+    }
+    if (this.kind.value === 'page') {
+      const page = await standalone_page(bytes);
+      if (note) this.say(note);
+      Object.assign(this.status, { state: 'done', name: 'quor.html', bytes: page.size });
+      download(page, 'quor.html');
       return;
     }
     const kind = kinds[this.kind.value];
@@ -183,6 +201,19 @@ export class ExportPanel {
     const name = `quor-frame-${padded(shot.frame)}.png`;
     Object.assign(this.status, { state: 'done', name, bytes: shot.bytes.length });
     download(new Blob([shot.bytes], { type: 'image/png' }), name);
+  }
+
+  // An <iframe> of the player with the demo in its link, in the box and on the clipboard.
+  async show_embed_code() {
+    const { fragment, note } = await this.demo();
+    const link = new URL(`index.html?embed${fragment ? `#${fragment}` : ''}`, location.href);
+    const code = `<iframe src="${link.href.replaceAll('"', '%22')}" width="640" height="480" title="Quor" ` +
+      'style="border: 0" allow="fullscreen" allowfullscreen></iframe>';
+    this.embed_code.value = code;
+    this.embed_code.hidden = false;
+    this.embed_code.select();
+    await navigator.clipboard?.writeText(code).catch(() => {});
+    this.say(note ?? 'The embed code is in the box (and copied).');
   }
 
   run_worker(job, name) {

@@ -36,6 +36,14 @@ window.quor_status = player.status;
 
 let sources = null; // see inf.js's build; font null is the built-in one
 let good = null; // the last file that built and is sound: what plays and downloads
+let good_sources = null; // the sources it was built from: what a share link carries
+let mistake = null; // the message of the sources' mistake since, if they have one
+
+// What is shared, downloaded or exported is what is shown: the last demo that built, said in
+// one line while the sources have a mistake.
+function carried() {
+  return mistake && `The sources have a mistake (${mistake}), so this carries the last demo that built.`;
+}
 let timer = 0;
 
 // Editors, each with its gutter of line numbers, its error line and the name its messages give.
@@ -185,14 +193,17 @@ async function rebuild() {
   studio.builds++;
   studio.error = built.error ?? null;
   show_error(built.error);
+  mistake = built.error ?? null;
   if (built.error) return;
   $('warnings').textContent = built.warnings.map((w) => `Quor.inf: warning: ${w}`).join('\n');
   const report = check(inf, built.bytes, 'Quor.inf');
   if (!report.sound) {
-    show_error(report.lines.find((l) => l.fault).text);
+    mistake = report.lines.find((l) => l.fault).text;
+    show_error(mistake);
     return;
   }
   good = built.bytes;
+  good_sources = sources;
   studio.bytes = good;
   const keep = $('keep-frame').checked && player.status.state === 'running';
   player.play(good, { from_frame: keep ? player.status.frames : 0 });
@@ -251,9 +262,14 @@ make_controls_accessible();
 for (const part of ['crawl', 'message', 'font', 'plane']) editors[part].area.addEventListener('input', edited);
 $('align').addEventListener('change', edited);
 
-$('download-inf').addEventListener('click', () => good && download(new Blob([good]), 'Quor.inf'));
+$('download-inf').addEventListener('click', () => {
+  if (!good) return;
+  set_note(carried() ?? '');
+  download(new Blob([good]), 'Quor.inf');
+});
 $('download-sources').addEventListener('click', () => {
   if (!good) return;
+  set_note(carried() ?? '');
   const dumped = dump(inf, good, 'Quor.inf');
   download(zip_texts('quor-sources', [
     { name: 'crawl.txt', text: dumped.crawl }, { name: 'message.txt', text: dumped.message },
@@ -262,10 +278,14 @@ $('download-sources').addEventListener('click', () => {
 });
 $('open-inf').addEventListener('change', (event) => event.target.files[0] && open_file(event.target.files[0]));
 $('share').addEventListener('click', async () => {
-  const link = `${location.origin}${location.pathname}#${await encode_share(sources)}`;
+  if (!good_sources) {
+    set_note('No demo has built yet: there is nothing to share.');
+    return;
+  }
+  const link = `${location.origin}${location.pathname}#${await encode_share(good_sources)}`;
   history.replaceState(null, '', link);
   await navigator.clipboard?.writeText(link).catch(() => {});
-  set_note('The link to these sources is in the address bar (and copied).');
+  set_note(carried() ?? 'The link to these sources is in the address bar (and copied).');
 });
 $('reset').addEventListener('click', async () => {
   history.replaceState(null, '', location.pathname);
@@ -307,7 +327,10 @@ $('plane-settings').addEventListener('click', async () => {
 
 // The demo has the keyboard only once clicked; keys typed in the editors never reach it.
 const timeline = new Timeline($('timeline'), player);
-new ExportPanel($('export'), { player, timeline, demo: () => ({ bytes: good }) });
+new ExportPanel($('export'), {
+  player, timeline,
+  demo: async () => ({ bytes: good, note: carried(), fragment: good_sources && (await encode_share(good_sources)) }),
+});
 $('timeline').append(fullscreen_button(document.querySelector('.stage')));
 canvas.addEventListener('keydown', (event) => {
   if (stage_key(event, player, timeline)) event.preventDefault();
