@@ -103,7 +103,7 @@ test-web: web web/node_modules/.package-lock.json
 	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/*.test.js
 
 web-measure: web web/node_modules/.package-lock.json
-	node web/measure.js $(WEB)
+	QUOR_BINARY=$(abspath $(BUILD))/quor node web/measure.js $(WEB)
 
 # The benchmarks have a build tree of their own, so that $(BUILD) never compiles them.
 bench-programs:
