@@ -36,6 +36,10 @@ export class Timeline {
     this.player = player;
     this.pass = 0;
     this.file = null;
+    // The stage says which of its keys the timeline takes.
+    const stage_label = `${player.canvas.getAttribute('aria-label')}, but for the timeline's keys: ${timeline_keys_text}`;
+    player.canvas.setAttribute('aria-label', stage_label);
+    player.canvas.title = stage_label;
     container.classList.add('timeline');
     container.setAttribute('role', 'group');
     container.setAttribute('aria-label', `Timeline (${timeline_keys_text})`);
