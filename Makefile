@@ -79,7 +79,7 @@ test-fuzz: fuzz-build
 
 # The demo in a web page: $(WEB) holds everything a static web host needs, with the Quor.inf
 # that the native programs make from content/.
-web: programs
+web: programs web/node_modules/.package-lock.json
 	@scripts/install-deps web
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_OBJ) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DQUOR_WEB_SITE=$(abspath $(WEB)) -DQUOR_DEFAULT_INF=$(abspath $(BUILD))/Quor.inf >/dev/null
@@ -89,7 +89,8 @@ web: programs
 serve: web
 	node web/serve.js $(WEB) $(PORT)
 
-# The browser for the page's test and measurement comes from npm (web/package-lock.json).
+# The video export's muxer, and the browser for the page's test and measurement, come from npm
+# (web/package-lock.json).
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	@scripts/install-deps test
 	cd web && npm ci --no-audit --no-fund
@@ -102,7 +103,7 @@ test-web: web web/node_modules/.package-lock.json
 	cd web && QUOR_BINARY=$(abspath $(BUILD))/quor QUOR_WEB=$(abspath $(WEB)) node --test test/*.test.js
 
 web-measure: web web/node_modules/.package-lock.json
-	node web/measure.js $(WEB)
+	QUOR_BINARY=$(abspath $(BUILD))/quor node web/measure.js $(WEB)
 
 # The benchmarks have a build tree of their own, so that $(BUILD) never compiles them.
 bench-programs:

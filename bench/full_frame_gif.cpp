@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/record/picture_timing.h"
+#include "capture/picture_timing.h"
 #include "machine/refresh.h"
 
 namespace {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) try {
   }
   std::sort(files.begin(), files.end());
   if (files.empty()) throw std::runtime_error(std::string(argv[1]) + ": no picture");
-  const quor::host::PictureTiming timing = quor::host::picture_timing(argc == 4);
+  const quor::capture::PictureTiming timing = quor::capture::picture_timing(argc == 4);
 
   int error = 0;
   GifFileType* gif = EGifOpenFileName(argv[2], false, &error);

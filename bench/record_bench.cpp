@@ -127,7 +127,7 @@ void BM_RecordGif(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    host::GifWriter sink(file, host::picture_timing(false), {}, workers);
+    host::GifWriter sink(file, capture::picture_timing(false), {}, workers);
     long number = 1;
     for (const pc::Refresh& p : pictures) sink.write(p, number++);
     sink.finish({});
@@ -156,7 +156,7 @@ void BM_RecordVideo(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     host::VideoWriter sink(file, webm ? host::VideoFormat::webm : host::VideoFormat::mp4,
-                           {1280, 960}, host::picture_timing(false), workers);
+                           {1280, 960}, capture::picture_timing(false), workers);
     for (int i = 0; i < count; ++i) sink.write(pictures[i % pictures.size()], i + 1);
     sink.finish({});
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -159,7 +159,7 @@ std::vector<pc::Refresh> noise() {
 void write_gif(const std::vector<pc::Refresh>& pictures, const std::filesystem::path& file,
                bool every_refresh = false, capture::Enlargement enlargement = {}, int workers = 1,
                const host::PictureSink::Encoded& encoded = {}) {
-  host::GifWriter writer(file, host::picture_timing(every_refresh), enlargement, workers);
+  host::GifWriter writer(file, capture::picture_timing(every_refresh), enlargement, workers);
   long number = 1;
   for (const pc::Refresh& p : pictures) writer.write(p, number++);
   writer.finish(encoded);
@@ -359,7 +359,7 @@ TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {
   ScratchFolder folder;
   const std::filesystem::path file = folder.path() / "missing-folder" / "run.gif";
   try {
-    host::GifWriter writer(file, host::picture_timing(false));
+    host::GifWriter writer(file, capture::picture_timing(false));
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
@@ -369,7 +369,7 @@ TEST(GifWriter, UnwritablePathFailsAtOnceNamingIt) {
 TEST(GifWriter, AbandonedRecordingLeavesNoFile) {
   ScratchFolder folder;
   {
-    host::GifWriter writer(folder.path() / "run.gif", host::picture_timing(false));
+    host::GifWriter writer(folder.path() / "run.gif", capture::picture_timing(false));
     for (const pc::Refresh& p : moving_square()) writer.write(p, 1);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));

@@ -1,6 +1,6 @@
 // The exact duration of recorded pictures.
 
-#include "host/record/picture_timing.h"
+#include "capture/picture_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(PictureTiming, ExactRatesAndRoundedEnds) {
       {false, "125875/3592", 35043, 100000},  // 1000.0 s
   };
   for (const Case& c : cases) {
-    const host::PictureTiming timing = host::picture_timing(c.every_refresh);
+    const capture::PictureTiming timing = capture::picture_timing(c.every_refresh);
     EXPECT_EQ(timing.rate(), c.rate);
     EXPECT_EQ(timing.end_in_centiseconds(c.pictures), c.end_centiseconds) << c.pictures;
   }

@@ -30,3 +30,20 @@ export async function resource_read_limit() {
   await demo_rules_ready;
   return rules ? rules._quor_resource_read_limit() : 0;
 }
+
+// The frames of one pass of the crawl over a resource file of this many bytes.
+export async function one_pass(bytes) {
+  await demo_rules_ready;
+  return rules ? rules._quor_one_pass(bytes) : 0;
+}
+
+// Whether a recording takes pictures of width x height: exact (a GIF) or a video.
+export async function recording_takes(width, height, exact) {
+  await demo_rules_ready;
+  return Boolean(rules?._quor_recording_takes(width, height, +exact));
+}
+
+// The keystroke that a tap puts into the buffer: the one a recording's end puts there.
+export function end_keystroke() {
+  return rules ? rules._quor_end_keystroke() : null;
+}

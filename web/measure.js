@@ -1,8 +1,12 @@
 // Measures the pages in headless Chromium: the player's demo frames per wall-clock second over
-// 10 s; the studio's time from the last edit to the first refresh of the rebuilt demo on the
-// canvas (median of 21 edits), and every byte the studio loads; the size of the pages' files.
-// Usage: node measure.js [FOLDER]   (default: ../build-web)
+// 10 s; the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
+// the start; a GIF of one pass exported in the page beside quor --record on one worker; the
+// studio's time from the last edit to the first refresh of the rebuilt demo on the canvas
+// (median of 21 edits), and every byte the studio loads; the size of the pages' files.
+// Usage: QUOR_BINARY=build/quor node measure.js [FOLDER]   (default: ../build-web, ../build/quor)
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
@@ -12,12 +16,24 @@ import { launch_browser } from './test/browser.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] ?? path.join(here, '..', 'build-web');
+const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', 'build', 'quor'));
 const seconds = 10;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Asks the page's timeline for a frame by its number, as a user types it; the milliseconds until
+// that frame's picture is on the canvas.
+async function scrub(page, frame) {
+  await page.locator('.timeline .frame').fill(String(frame));
+  await page.locator('.timeline .frame').press('Enter');
+  await page.waitForFunction((f) => !window.quor_status.seeking && window.quor_status.frames === f, frame, { timeout: 120_000 });
+  return page.evaluate(() => window.quor_status.seek_time);
+}
 
 const server = await serve(site);
 const browser = await launch_browser();
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   // Past the start-up, where the demo makes up for the time the page took to load.
   await page.waitForFunction(() => window.quor_status.frames > 35);
@@ -31,6 +47,46 @@ try {
   }, seconds * 1000);
   console.log(`demo frames per second over ${seconds} s: ${rate.toFixed(3)} (the demo's own: 35.043)`);
 
+  // Scrubs, paused: back to frames already passed, then far ahead in a fresh run.
+  await page.locator('canvas').focus();
+  await page.keyboard.press('Space');
+  await scrub(page, 420);
+  const back = [];
+  for (let n = 0; n < 21; n++) back.push(await scrub(page, 20 + ((n * 97) % 400)));
+  console.log(`timeline: scrub to a frame passed, median of 21: ${median(back).toFixed(1)} ms` +
+    ` (${Math.min(...back).toFixed(1)}..${Math.max(...back).toFixed(1)}; goal: at most 50 ms)`);
+  await page.reload();
+  await page.waitForFunction(() => window.quor_status.frames > 5);
+  await page.locator('canvas').focus();
+  await page.keyboard.press('Space');
+  const far = await scrub(page, 30_000);
+  console.log(`timeline: scrub from the start to frame 30000: ${(far / 1000).toFixed(2)} s (goal: at most 2 s)`);
+  await page.keyboard.press('Space');
+
+  // One pass as a GIF: in the page's worker, and by quor on one worker, in the same folder.
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-measure-'));
+  try {
+    const desktop = [];
+    for (let n = 0; n < 3; n++) {
+      const started = performance.now();
+      execFileSync(quor, ['--record', path.join(scratch, 'pass.gif'), '--jobs', '1', '--quiet'], { cwd: site });
+      desktop.push(performance.now() - started);
+    }
+    await page.locator('.export summary').click();
+    const in_page = [];
+    for (let n = 0; n < 3; n++) {
+      const started = performance.now();
+      await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), page.locator('.export .go').click()]);
+      in_page.push(performance.now() - started);
+    }
+    const pictures = Number(await page.locator('.export .to').inputValue());
+    console.log(`GIF of one pass (${pictures} pictures), median of 3: in the page ${(median(in_page) / 1000).toFixed(2)} s` +
+      ` (${(pictures / (median(in_page) / 1000)).toFixed(0)} pictures/s), quor --record --jobs 1 ${(median(desktop) / 1000).toFixed(2)} s` +
+      ` (${(pictures / (median(desktop) / 1000)).toFixed(0)} pictures/s): ${(median(in_page) / median(desktop)).toFixed(2)} x the desktop's time`);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+
   const studio = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   const loaded = [];
   const wire = [];
@@ -41,7 +97,8 @@ try {
   await studio.goto(`http://127.0.0.1:${server.address().port}/studio.html`);
   await studio.waitForFunction(() => window.quor_status.refreshes > 10);
   const downloaded = (await Promise.all(loaded)).reduce((a, b) => a + b, 0);
-  console.log(`studio page: ${downloaded} bytes loaded in ${loaded.length} files, everything included (goal: at most 400 KB)`);
+  console.log(`studio page: ${downloaded} bytes loaded in ${loaded.length} files, everything included, before gzip` +
+    ' (goal: at most 450 KB; the video muxer and the export module load only to export)');
   const over_wire = (await Promise.all(wire)).reduce((a, b) => a + b, 0);
   console.log(`studio page over the wire, compressed as serve.js sends it: ${over_wire} bytes (goal: at most 140 KB)`);
   await studio.locator('#crawl').click();
@@ -61,7 +118,7 @@ try {
   await browser.close();
   server.close().closeAllConnections();
 }
-for (const file of fs.readdirSync(site).filter((f) => /\.(wasm|js|html)$/.test(f))) {
+for (const file of fs.readdirSync(site).filter((f) => /\.(wasm|m?js|html|css)$/.test(f))) {
   const bytes = fs.readFileSync(path.join(site, file));
   console.log(`${file}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
 }

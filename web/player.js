@@ -1,8 +1,9 @@
 // The demo on a canvas, for the player page and the studio: runs a Quor.inf in a fresh
-// instance of the module, feeds it keys, shows the text screen it leaves, and starts another
-// run on a click or key. A new file replaces the run in progress at once.
+// instance of the module, feeds it keys and the timeline's commands (src/web/playback.cpp),
+// shows the text screen it leaves, and starts another run on a click or key. A new file
+// replaces the run in progress at once.
 import { create_demo } from './demo_module.js';
-import { demo_rules_ready } from './demo_rules.js';
+import { demo_rules_ready, end_keystroke } from './demo_rules.js';
 import { bios_keystroke } from './keystroke.js';
 
 const text_mode = 0x03;
@@ -25,16 +26,69 @@ export class Player {
     this.hint = hint;
     this.context = canvas.getContext('2d', { alpha: false });
     // What the tests and a curious reader can see of the run in progress.
-    this.status = { runs: 0, state: 'idle', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0 };
+    // frames: the frame ends before the refresh shown; refreshes: its number since the mode set,
+    // as a recording counts them; seeking: on the way to a frame asked for; seek_time: how long
+    // the last one took to show.
+    this.status = {
+      runs: 0, state: 'idle', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0,
+      paused: false, seeking: false, seek_time: 0,
+    };
     this.file = null;
     this.run = null;
     this.cursor_timer = 0;
   }
 
-  // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first.
+  // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first; paused, it
+  // shows that frame and holds.
   play(bytes, { from_frame = 0 } = {}) {
     this.file = bytes;
     this.start_run(from_frame);
+  }
+
+  // The timeline: each a command that the run takes as it next waits on the clock.
+  command(kind, frame = 0) {
+    if (this.status.state !== 'running') return;
+    if (kind === 'seek' || kind === 'step-frame') {
+      this.run.seek = { asked: performance.now(), frame: kind === 'seek' ? frame : null };
+      this.status.seeking = true;
+    }
+    this.run.commands.push({ kind, frame });
+  }
+
+  pause(paused) {
+    this.status.paused = paused;
+    this.command(paused ? 'pause' : 'play');
+  }
+
+  // The picture of frame n; after the end, a run that races there.
+  seek(frame) {
+    if (this.status.state === 'running') this.command('seek', frame);
+    else if (this.file && this.status.state === 'ended') this.start_run(frame);
+  }
+
+  step_frame(delta) {
+    this.pause(true);
+    this.command('step-frame', delta);
+  }
+
+  step_refresh() {
+    this.pause(true);
+    this.command('step-refresh');
+  }
+
+  restart() {
+    if (this.status.state === 'running') this.seek(1);
+    else if (this.file) this.start_run(0);
+  }
+
+  // The refresh shown as a PNG, as the window's screenshot makes it: { bytes, frame }, or null
+  // when no run shows one.
+  png() {
+    if (this.status.state !== 'running' || this.status.mode !== graphics_mode) return Promise.resolve(null);
+    return new Promise((resolve) => {
+      this.run.png_wanted.push(resolve);
+      this.run.commands.push({ kind: 'png' });
+    });
   }
 
   // A keydown for the demo: buffered while it runs, a fresh run once it has ended. True when
@@ -50,6 +104,14 @@ export class Player {
 
   click() {
     if (this.status.state === 'ended') this.start_run(0);
+  }
+
+  // A tap on a touch screen, which has no keys: what a key does, ending the run or starting
+  // another.
+  tap() {
+    const keystroke = end_keystroke();
+    if (this.status.state === 'running' && keystroke !== null) this.run.keystrokes.push(keystroke);
+    else this.click();
   }
 
   show_message(text) {
@@ -109,15 +171,22 @@ export class Player {
   start_run(from_frame) {
     // The run before ends at its next call into the page: 'unwind' is how the module's
     // runtime lets a program go quietly.
-    if (this.run) this.run.stale = true;
-    const run = { stale: false, keystrokes: [], error_lines: [], last_start_address: -1, from_frame };
+    if (this.run) {
+      this.run.stale = true;
+      for (const resolve of this.run.png_wanted.splice(0)) resolve(null);
+    }
+    const run = { stale: false, keystrokes: [], commands: [], error_lines: [], seek: null, png_wanted: [] };
+    if (this.status.paused) run.commands.push({ kind: 'pause' });
+    if (from_frame > 0) run.commands.push({ kind: 'seek', frame: from_frame });
     this.run = run;
     this.clear_message();
     this.hint.hidden = true;
     this.set_mode(text_mode);
     Object.assign(this.status, {
       runs: this.status.runs + 1, state: 'running', refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0,
+      seeking: from_frame > 0,
     });
+    if (from_frame > 0) run.seek = { asked: performance.now(), frame: from_frame };
     const status = this.status;
     const player = this;
     const live = () => {
@@ -129,26 +198,34 @@ export class Player {
         live();
         player.set_mode(mode, column, row);
       },
-      refresh(rgba, start_address) {
+      refresh(rgba, start_address, frame, number) {
         live();
-        // Every demo frame shows a new page, so a new start address begins a frame.
-        if (start_address !== run.last_start_address) {
-          status.frames++;
-          status.frame_time = performance.now();
-        }
-        run.last_start_address = start_address;
-        // Counted also while racing ahead: refresh n of the run is the recording's refresh n.
-        status.refreshes++;
-        if (status.frames < run.from_frame) return;
+        const now = performance.now();
+        if (frame !== status.frames) status.frame_time = now;
+        status.frames = frame;
+        status.refreshes = number;
         player.context.putImageData(new ImageData(rgba, 320, 200), 0, 0);
-        if (!status.first_refresh_time) status.first_refresh_time = performance.now();
+        if (!status.first_refresh_time) status.first_refresh_time = now;
+        // Nothing shows on the way to a frame asked for: the first refresh after is that frame's.
+        if (run.seek && (run.seek.frame === null || run.seek.frame === frame)) {
+          status.seek_time = now - run.seek.asked;
+          status.seeking = false;
+          run.seek = null;
+        }
       },
       next_keystroke() {
         live();
         return run.keystrokes.length ? run.keystrokes.shift() : -1;
       },
-      fast_forward: () => status.frames < run.from_frame,
+      take_command() {
+        live();
+        return run.commands.shift() ?? null;
+      },
+      png(bytes, frame) {
+        run.png_wanted.shift()?.({ bytes, frame });
+      },
       exit(code) {
+        for (const resolve of run.png_wanted.splice(0)) resolve(null);
         if (run.stale) return;
         if (code === 0) {
           status.state = 'ended';
@@ -182,10 +259,14 @@ export class Player {
   }
 }
 
-// The largest 4:3 box that fits width x height CSS pixels, in whole device pixels.
+// The smallest the stage is drawn, in CSS pixels: the PC's 320x200 shown at 4:3.
+const least_width = 320;
+
+// The largest 4:3 box that fits width x height CSS pixels, in whole device pixels, but never
+// under least_width wide (the page scrolls instead).
 export function fit_canvas(canvas, width, height) {
   const ratio = window.devicePixelRatio || 1;
-  const w = Math.floor(Math.min(width, (height * 4) / 3) * ratio);
+  const w = Math.floor(Math.max(least_width, Math.min(width, (height * 4) / 3)) * ratio);
   const h = Math.floor((w * 3) / 4);
   canvas.style.width = `${w / ratio}px`;
   canvas.style.height = `${h / ratio}px`;

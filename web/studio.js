@@ -7,6 +7,11 @@ import {
 } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
+import { Timeline } from './timeline.js';
+import { ExportPanel } from './export.js';
+import { fullscreen_button } from './fullscreen.js';
+import { attach_stage_pointer, stage_key } from './stage.js';
+import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
@@ -38,6 +43,14 @@ window.quor_status = player.status;
 
 let sources = null; // see inf.js's build; font null is the built-in one
 let good = null; // the last file that built and is sound: what plays and downloads
+let good_sources = null; // the sources it was built from: what a share link carries
+let mistake = null; // the message of the sources' mistake since, if they have one
+
+// What is shared, downloaded or exported is what is shown: the last demo that built, said in
+// one line while the sources have a mistake.
+function carried() {
+  return mistake && `The sources have a mistake (${mistake}), so this carries the last demo that built.`;
+}
 let timer = 0;
 // A link's sources are shown while the user's own wait in the storage: edits then go into the
 // address's fragment, never over the kept sources, until the user goes back to them or keeps
@@ -255,14 +268,17 @@ async function rebuild({ keep = true } = {}) {
   studio.builds++;
   studio.error = built.error ?? null;
   show_error(built.error);
+  mistake = built.error ?? null;
   if (built.error) return;
   $('warnings').textContent = built.warnings.map((w) => `Quor.inf: warning: ${w}`).join('\n');
   const report = check(inf, built.bytes, 'Quor.inf');
   if (!report.sound) {
-    show_error(report.lines.find((l) => l.fault).text);
+    mistake = report.lines.find((l) => l.fault).text;
+    show_error(mistake);
     return;
   }
   good = built.bytes;
+  good_sources = sources;
   studio.bytes = good;
   const keep_frame = $('keep-frame').checked && player.status.state === 'running';
   player.play(good, { from_frame: keep_frame ? player.status.frames : 0 });
@@ -360,12 +376,18 @@ function picked(event) {
 }
 
 make_settings();
+make_controls_accessible();
 for (const part of ['crawl', 'message', 'font', 'plane']) editors[part].area.addEventListener('input', edited);
 $('align').addEventListener('change', edited);
 
-$('download-inf').addEventListener('click', () => good && download(new Blob([good]), 'Quor.inf'));
+$('download-inf').addEventListener('click', () => {
+  if (!good) return;
+  set_note(carried() ?? '');
+  download(new Blob([good]), 'Quor.inf');
+});
 $('download-sources').addEventListener('click', () => {
   if (!good) return;
+  set_note(carried() ?? '');
   const dumped = dump(inf, good, 'Quor.inf');
   download(zip_texts('quor-sources', [
     { name: 'crawl.txt', text: dumped.crawl }, { name: 'message.txt', text: dumped.message },
@@ -377,10 +399,14 @@ $('open-inf').addEventListener('change', (event) => {
   if (file) open_file(file);
 });
 $('share').addEventListener('click', async () => {
-  const link = `${location.origin}${location.pathname}#${await encode_share(sources)}`;
+  if (!good_sources) {
+    set_note('No demo has built yet: there is nothing to share.');
+    return;
+  }
+  const link = `${location.origin}${location.pathname}#${await encode_share(good_sources)}`;
   history.replaceState(null, '', link);
   await navigator.clipboard?.writeText(link).catch(() => {});
-  set_note('The link to these sources is in the address bar (and copied), until the next edit.');
+  set_note(carried() ?? 'The link to these sources is in the address bar (and copied), until the next edit.');
 });
 $('reset').addEventListener('click', async () => {
   history.replaceState(null, '', location.pathname);
@@ -445,13 +471,16 @@ $('plane-settings').addEventListener('click', async () => {
 });
 
 // The demo has the keyboard only once clicked; keys typed in the editors never reach it.
+const timeline = new Timeline($('timeline'), player);
+new ExportPanel($('export'), {
+  player, timeline,
+  demo: async () => ({ bytes: good, note: carried(), fragment: good_sources && (await encode_share(good_sources)) }),
+});
+$('timeline').append(fullscreen_button(document.querySelector('.stage')));
 canvas.addEventListener('keydown', (event) => {
-  if (player.key(event) && !event.ctrlKey && !event.metaKey) event.preventDefault();
+  if (stage_key(event, player, timeline)) event.preventDefault();
 });
-canvas.addEventListener('click', () => {
-  canvas.focus();
-  player.click();
-});
+attach_stage_pointer(canvas, player);
 
 // Another shared link pasted into the address bar changes only the fragment.
 window.addEventListener('hashchange', () => location.reload());
@@ -470,8 +499,14 @@ window.addEventListener('drop', (event) => {
 });
 
 const stage = document.querySelector('.stage');
-const fit = () => fit_canvas(canvas, stage.clientWidth - 16, stage.clientHeight - 40);
+// Stacked above the editors on a narrow screen (studio_layout.css), the stage is as tall as its
+// width makes it; beside them, it fits its share of the window.
+const stacked = matchMedia('(max-width: 760px)');
+const fit = () => fit_canvas(canvas, stage.clientWidth - 16,
+  stacked.matches && !document.fullscreenElement ? Infinity : stage.clientHeight - 40 - $('controls').offsetHeight);
+stacked.addEventListener('change', fit);
 new ResizeObserver(fit).observe(stage);
+new ResizeObserver(fit).observe($('controls'));
 fit();
 
 sources = await start_sources();

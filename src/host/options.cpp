@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "capture/recording_size.h"
 #include "core/version.h"
 #include "host/record/recording_kind.h"
 #include "resources/printable_text.h"
@@ -19,8 +20,8 @@ namespace quor::host {
 
 namespace {
 
-// WxH with even sides (what yuv420p needs) from 2x2 up to 7680x4320; nothing otherwise, also
-// for sides too large for any integer.
+// WxH of a size that some kind of recording takes (capture/recording_size.h); nothing
+// otherwise, also for sides too large for any integer.
 std::optional<PictureSize> parse_size(std::string_view text) {
   PictureSize size;
   const char* end = text.data() + text.size();
@@ -28,10 +29,7 @@ std::optional<PictureSize> parse_size(std::string_view text) {
   if (width_error != std::errc() || x == end || *x != 'x') return std::nullopt;
   const auto [rest, height_error] = std::from_chars(x + 1, end, size.height);
   if (height_error != std::errc() || rest != end) return std::nullopt;
-  if (size.width < 2 || size.height < 2 || size.width > 7680 || size.height > 4320 ||
-      size.width % 2 != 0 || size.height % 2 != 0) {
-    return std::nullopt;
-  }
+  if (!capture::recording_takes({size.width, size.height}, false)) return std::nullopt;
   return size;
 }
 

@@ -3,9 +3,14 @@
 #include <emscripten.h>
 
 // clang-format off
-// Whether the page has the demo race ahead, drawing nothing, to a frame it had reached before.
-EM_JS(int, page_fast_forward, (), {
-  return Module.quor_page.fast_forward() ? 1 : 0;
+// Gives the browser a turn between two of its tasks, for its input and painting, without the wait
+// for a timer that a sleep takes (browsers make a run of them at least 4 ms each).
+EM_ASYNC_JS(void, browser_turn, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(null);
+  });
 });
 // clang-format on
 
@@ -15,17 +20,33 @@ namespace {
 
 class BrowserTime final : public pc::TimeSource {
  public:
+  explicit BrowserTime(Playback& playback) : playback_(playback) {}
+
   void wait_until(pc::Dots when) override {
-    if (page_fast_forward() != 0) {
+    playback_.take_commands();
+    if (playback_.held()) {
+      while (playback_.held()) {
+        emscripten_sleep(hold_poll_ms);
+        playback_.take_commands();
+      }
+      // The demo goes on from here, neither making up for the pause nor racing through it.
+      jumped_to(when);
+    }
+    if (playback_.racing()) {
       // Time costs nothing, as in a recording's --from, but the page gets a look in now and
-      // then; the wall clock takes over from wherever the race ends.
-      const double now = emscripten_get_now();
-      origin_ = now - static_cast<double>(when) * ms_per_dot;
-      if (now - last_yield_ > fast_forward_yield_ms) {
-        emscripten_sleep(0);
+      // then (the clock is read only every so many waits: reading it costs time too); the wall
+      // clock takes over from wherever the race ends.
+      raced_ = true;
+      if (++race_waits_ % race_waits_per_look == 0 &&
+          emscripten_get_now() - last_yield_ > fast_forward_yield_ms) {
+        browser_turn();
         last_yield_ = emscripten_get_now();
       }
       return;
+    }
+    if (raced_) {
+      raced_ = false;
+      jumped_to(when);
     }
     // The clock starts at the first wait, not at the machine's making: the refresh the demo
     // first waits for shows at once, not after the time its start-up took.
@@ -56,16 +77,22 @@ class BrowserTime final : public pc::TimeSource {
   static constexpr double max_lag_ms = 250.0;
   static constexpr double min_sleep_ms = 1.0;
   static constexpr double fast_forward_yield_ms = 50.0;
+  static constexpr unsigned hold_poll_ms = 10;
+  static constexpr unsigned race_waits_per_look = 64;
+
+  Playback& playback_;
 
   bool started_ = false;
+  bool raced_ = false;
+  unsigned race_waits_ = 0;
   double origin_ = emscripten_get_now();
   double last_yield_ = origin_;
 };
 
 }  // namespace
 
-std::unique_ptr<pc::TimeSource> make_browser_time() {
-  return std::make_unique<BrowserTime>();
+std::unique_ptr<pc::TimeSource> make_browser_time(Playback& playback) {
+  return std::make_unique<BrowserTime>(playback);
 }
 
 }  // namespace quor::web

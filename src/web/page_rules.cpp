@@ -1,11 +1,16 @@
 // What the page asks of the demo's module at any time, also of an instance that never runs the
-// demo: the keystroke of a key, and how much of a resource file the demo's check reads. Plain
+// demo: the keystroke of a key, how much of a resource file the demo's check reads, how many
+// frames one pass of the crawl takes, the sizes a recording takes, and the keystroke that ends
+// the demo as a key would (a tap on a touch screen). Plain
 // C functions, so that neither waits on the ASYNCIFY'd demo.
 
 #include <emscripten.h>
 
+#include "capture/recording_size.h"
 #include "keys/bios_keystroke.h"
+#include "machine/keyboard.h"
 #include "resources/resource_check.h"
+#include "session/one_pass.h"
 
 extern "C" {
 
@@ -26,6 +31,20 @@ EMSCRIPTEN_KEEPALIVE int quor_keystroke(const char* code, int shift, int ctrl, i
 // The longest playable file and one byte more, which tells the check that a file is longer.
 EMSCRIPTEN_KEEPALIVE int quor_resource_read_limit() {
   return static_cast<int>(quor::max_resource_bytes + 1);
+}
+
+// The frames of one pass of the crawl over a file of this many bytes: the timeline's length.
+EMSCRIPTEN_KEEPALIVE int quor_one_pass(int resource_bytes) {
+  return static_cast<int>(quor::session::one_pass(resource_bytes));
+}
+
+// Whether a recording takes pictures of width x height: exact (a GIF, PNG) or a video.
+EMSCRIPTEN_KEEPALIVE int quor_recording_takes(int width, int height, int exact) {
+  return quor::capture::recording_takes({width, height}, exact != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int quor_end_keystroke() {
+  return quor::pc::end_keystroke;
 }
 
 }  // extern "C"

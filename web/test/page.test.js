@@ -48,6 +48,13 @@ async function open_page(folder) {
   };
 }
 
+// The largest 4:3 box that fits the 1280x720 window above the page's controls.
+async function fitting_box(page) {
+  const height = 720 - (await page.evaluate(() => document.getElementById('controls').offsetHeight));
+  const width = Math.floor(Math.min(1280, (height * 4) / 3));
+  return [width, Math.floor((width * 3) / 4)];
+}
+
 // The site with another Quor.inf (or none, for null).
 function site_with(name, resource_file) {
   const folder = path.join(scratch, name);
@@ -72,7 +79,7 @@ describe('the demo in the page', () => {
   async function assert_shows_native_refresh() {
     const canvas = page.page.locator('canvas');
     const box = await canvas.boundingBox();
-    assert.deepEqual([box.width, box.height], [960, 720]);
+    assert.deepEqual([box.width, box.height], await fitting_box(page.page));
     const first = (await page.status()).refreshes;
     const shown = scale_back(await canvas.screenshot(), 320, 200);
     const last = (await page.status()).refreshes;
@@ -113,7 +120,7 @@ describe('the demo in the page', () => {
     const ended = await page.status();
     assert.deepEqual([ended.state, ended.mode], ['ended', 0x03]);
     const box = await page.page.locator('canvas').boundingBox();
-    assert.deepEqual([box.width, box.height], [960, 720]);
+    assert.deepEqual([box.width, box.height], await fitting_box(page.page));
     // 80x25 cells of 9x16 pixels: black everywhere but the cursor at the top left, which
     // blinks, so its cell may be black too. The canvas's own pixels: the hint to play again
     // lies over it, outside the PC's screen.
@@ -131,8 +138,8 @@ describe('the demo in the page', () => {
     const hint = page.page.locator('#hint');
     assert.equal(await hint.textContent(), 'click or press a key to play again');
     const hint_box = await hint.boundingBox();
-    // Under the cursor's line: the first text row is 720 / 25 = 28.8 CSS pixels tall here.
-    assert.ok(hint_box.y >= box.y + 28 && hint_box.y < box.y + 60, `the hint at ${hint_box.y}`);
+    // Under the cursor's line: the first text row is a 25th of the canvas's height.
+    assert.ok(hint_box.y >= box.y + box.height / 25 - 1 && hint_box.y < box.y + 60, `the hint at ${hint_box.y}`);
   });
 
   test('starts a fresh run on a click, from the first refresh', async () => {

@@ -3,13 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "capture/gif_file.h"
-
 namespace quor::host {
 
-GifWriter::GifWriter(std::filesystem::path file, PictureTiming timing,
+GifWriter::GifWriter(std::filesystem::path file, capture::PictureTiming timing,
                      capture::Enlargement enlargement, int workers)
-    : file_(file), timing_(timing), enlargement_(enlargement), spool_(file), pool_(workers) {}
+    : file_(file), spool_(file), assembly_(timing, enlargement), pool_(workers) {}
 
 void GifWriter::fail(const char* what) const {
   throw std::runtime_error(file_.target().string() + ": " + what);
@@ -23,33 +21,26 @@ void GifWriter::write(const pc::Refresh& picture, long) {
   auto current = std::make_shared<const pc::Refresh>(picture);
   pool_.add([this, previous = last_, current] {
     auto packed = std::make_shared<const PictureSpool::Packed>(spool_.pack(*current));
-    // Every colour shown is in some image's area.
-    auto changed = std::make_shared<const std::vector<capture::Rgb>>(
-        capture::changed_colours(previous.get(), *current));
-    return [this, packed, changed] {
+    auto colours = std::make_shared<const std::vector<capture::Rgb>>(
+        capture::GifAssembly::colours(previous.get(), *current));
+    return [this, packed, colours] {
       spool_.append(*packed);
-      colours_.add(*changed);
+      assembly_.add_colours(*colours);
     };
   });
   last_ = std::move(current);
 }
 
 void GifWriter::put_image(const capture::GifImage& image, const Encoded& encoded) {
-  ++pictures_;
-  const int delay = static_cast<int>(timing_.end_in_centiseconds(pictures_) -
-                                     timing_.end_in_centiseconds(pictures_ - 1));
-  put(capture::gif_image_control(delay, image.transparent));
-  put(image.bytes);
-  if (encoded) encoded(pictures_, spool_.size());
+  put(assembly_.next(image));
+  if (encoded) encoded(assembly_.images(), spool_.size());
 }
 
 void GifWriter::finish(const Encoded& encoded) {
   pool_.finish();
   last_.reset();
   if (spool_.size() == 0) fail("no picture to record");
-  global_.emplace(colours_.table());
-  put(capture::gif_start(pc::screen_width * enlargement_.x, pc::screen_height * enlargement_.y,
-                         global_->table));
+  put(assembly_.start());
   spool_.rewind();
   if (encoded) encoded(0, spool_.size());
   std::shared_ptr<const PictureSpool::Packed> previous;
@@ -64,14 +55,14 @@ void GifWriter::finish(const Encoded& encoded) {
       spool_.unpack(*packed, *picture);
       // Each worker with tables of its own.
       thread_local capture::LzwEncoder lzw;
-      auto image = std::make_shared<const capture::GifImage>(
-          capture::encode_image(before.get(), *picture, *global_, enlargement_, lzw));
+      auto image =
+          std::make_shared<const capture::GifImage>(assembly_.image(before.get(), *picture, lzw));
       return OrderedPool::Delivery([this, image, &encoded] { put_image(*image, encoded); });
     });
     previous = std::move(packed);
   }
   pool_.finish();
-  put(std::span(&capture::gif_trailer, 1));
+  put(capture::GifAssembly::end());
   file_.commit();
   std::error_code unknown;
   size_ = std::filesystem::file_size(file_.target(), unknown);

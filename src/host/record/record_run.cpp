@@ -11,9 +11,9 @@
 #include <variant>
 
 #include "capture/enlargement.h"
+#include "capture/picture_timing.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
-#include "host/record/picture_timing.h"
 #include "host/record/png_folder.h"
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
@@ -21,19 +21,12 @@
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
 #include "resources/printable_text.h"
-#include "resources/resource_types.h"
 #include "session/demo_session.h"
+#include "session/one_pass.h"
 
 namespace quor::host {
 
 namespace {
-
-// One pass of the crawl: every line climbs in over 8 frames, the last one then 62 frames more.
-long one_pass(std::span<const Byte> resource_file) {
-  const long size = std::ssize(resource_file);
-  const long lines = size < text_offset ? 0 : (size - text_offset) / text_record_bytes;
-  return 8 * lines + 62;
-}
 
 // One call for each alternative of a variant.
 template <class... Calls>
@@ -47,7 +40,7 @@ Overloaded(Calls...) -> Overloaded<Calls...>;
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const RecordingKind& kind = *recording_kind(path);
-  const PictureTiming timing = picture_timing(options.every_refresh);
+  const capture::PictureTiming timing = capture::picture_timing(options.every_refresh);
   const PictureSize size = options.size.value_or(kind.default_size);
   const capture::Enlargement enlargement =
       capture::whole_enlargement(size.width, size.height).value_or(capture::Enlargement{});
@@ -89,9 +82,9 @@ int record_into(const Options& options, std::span<const Byte> resource_file, Rec
   });
   if (progress) {
     const std::int64_t pictures = recorder.pictures_written();
-    progress->finished(summary_text(*options.record, pictures,
-                                    picture_timing(options.every_refresh).seconds(pictures),
-                                    sink->size()));
+    progress->finished(summary_text(
+        *options.record, pictures, capture::picture_timing(options.every_refresh).seconds(pictures),
+        sink->size()));
   }
   return code;
 }
@@ -107,7 +100,7 @@ int report_stop(const Options& options, int signal) {
 int record(const Options& options, std::span<const Byte> resource_file) {
   RecordingRange range;
   range.from = options.from;
-  range.frames = options.frames.value_or(one_pass(resource_file));
+  range.frames = options.frames.value_or(session::one_pass(resource_file));
   range.every_refresh = options.every_refresh;
   // It would write nothing. Said here alone: without --frames only the file tells the last frame.
   if (range.from > range.frames) {

@@ -8,7 +8,7 @@ bool Recorder::wants_refresh() {
   // polls_ frames have ended; the coming refresh belongs to frame polls_ + 1 while it is
   // drawn, and is the picture of frame polls_ if it is the first since that frame ended.
   if (range_.every_refresh) return polls_ + 1 >= range_.from;
-  return polls_ >= range_.from && polls_ > last_frame_written_;
+  return polls_ >= range_.from && pictures_.is_picture(polls_);
 }
 
 void Recorder::refresh(const pc::Refresh& picture) {
@@ -17,7 +17,7 @@ void Recorder::refresh(const pc::Refresh& picture) {
     sink_.write(picture, static_cast<long>(picture.number));
   } else {
     sink_.write(picture, polls_);
-    last_frame_written_ = polls_;
+    pictures_.taken(polls_);
   }
   ++written_;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The front end of a recording: picks the refreshes to keep. Demo frames are counted by the demo's
-// keyboard polls, one at the end of each frame; the picture of frame k is the first refresh
-// composed after the k-th poll, the first one that shows the page drawn in that frame.
+// The front end of a recording: picks the refreshes to keep, one per demo frame (the frame's
+// picture, session/frame_pictures.h) or every one.
 
 #include "host/record/picture_sink.h"
+#include "session/frame_pictures.h"
 
 namespace quor::host {
 
@@ -29,7 +29,7 @@ class Recorder final : public pc::FrontEnd {
   PictureSink& sink_;
   RecordingRange range_;
   long polls_ = 0;
-  long last_frame_written_ = 0;
+  session::FramePictures pictures_;
   long written_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "capture/enlargement.h"
+#include "capture/recording_size.h"
 #include "machine/refresh.h"
 
 namespace quor::host {
@@ -119,7 +119,7 @@ std::string recording_kinds_text() {
 }
 
 bool takes_size(const RecordingKind& kind, PictureSize size) {
-  return !kind.exact || capture::whole_enlargement(size.width, size.height).has_value();
+  return capture::recording_takes({size.width, size.height}, kind.exact);
 }
 
 }  // namespace quor::host

@@ -67,7 +67,7 @@ std::optional<std::filesystem::path> find_program(const std::string& name) {
 }
 
 VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
-                         PictureTiming timing, int workers)
+                         capture::PictureTiming timing, int workers)
     : file_(std::move(file)),
       format_(format),
       video_size_(size),

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "capture/picture_timing.h"
 #include "files/replacing_file.h"
 #include "host/record/chunk_feeder.h"
 #include "host/record/ffmpeg_process.h"
 #include "host/record/picture_sink.h"
-#include "host/record/picture_timing.h"
 #include "host/record/video_format.h"
 
 namespace quor::host {
@@ -36,8 +36,8 @@ class VideoWriter final : public PictureSink {
  public:
   // Starts no ffmpeg yet but finds it; throws std::runtime_error, before any picture is made,
   // when ffmpeg is not on PATH or the file cannot be written.
-  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, PictureTiming timing,
-              int workers);
+  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
+              capture::PictureTiming timing, int workers);
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
   // Without finish(): stops every ffmpeg and removes every unfinished file.
@@ -71,7 +71,7 @@ class VideoWriter final : public PictureSink {
   std::filesystem::path program_;
   VideoFormat format_;
   VideoSize video_size_;
-  PictureTiming timing_;
+  capture::PictureTiming timing_;
   int workers_;
   std::deque<Chunk> chunks_;
   std::int64_t pictures_ = 0;

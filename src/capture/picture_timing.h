@@ -7,7 +7,7 @@
 
 #include "machine/time_source.h"
 
-namespace quor::host {
+namespace quor::capture {
 
 constexpr std::uint64_t dot_clock = 25'175'000;  // dots per second
 
@@ -27,4 +27,4 @@ struct PictureTiming {
 
 PictureTiming picture_timing(bool every_refresh);
 
-}  // namespace quor::host
+}  // namespace quor::capture

@@ -1,8 +1,8 @@
-#include "host/record/picture_timing.h"
+#include "capture/picture_timing.h"
 
 #include <numeric>
 
-namespace quor::host {
+namespace quor::capture {
 
 std::int64_t PictureTiming::end_in_centiseconds(std::int64_t pictures) const {
   const std::uint64_t dots = static_cast<std::uint64_t>(pictures) * dots_per_picture * 100;
@@ -28,4 +28,4 @@ PictureTiming picture_timing(bool every_refresh) {
   return {every_refresh ? pc::dots_per_refresh : 2 * pc::dots_per_refresh};
 }
 
-}  // namespace quor::host
+}  // namespace quor::capture

@@ -1,0 +1,20 @@
+#include "web/demo_file.h"
+
+#include <cstdio>
+
+#include "resources/loadvar.h"
+#include "resources/printable_text.h"
+#include "resources/resource_check.h"
+
+namespace quor::web {
+
+std::optional<std::vector<Byte>> read_demo_file() {
+  std::vector<Byte> bytes;
+  if (const auto fault = read_resource_file(resource_file_name, bytes)) {
+    std::fprintf(stderr, "%s: %s\n", resource_file_name, printable(*fault).c_str());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace quor::web

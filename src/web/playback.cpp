@@ -1,0 +1,63 @@
+#include "web/playback.h"
+
+#include <emscripten.h>
+
+#include <string_view>
+#include <vector>
+
+#include "capture/png_encoder.h"
+
+// clang-format off
+// The page's next command into kind (its name) and frame; 0 when there is none.
+EM_JS(int, page_take_command, (char* kind, int kind_size, int* frame), {
+  const command = Module.quor_page.take_command();
+  if (!command) return 0;
+  stringToUTF8(command.kind, kind, kind_size);
+  HEAP32[frame >> 2] = command.frame || 0;
+  return 1;
+});
+// The PNG of the refresh shown, and the frame ends before it.
+EM_JS(void, page_png, (const std::uint8_t* png, int size, int frame), {
+  Module.quor_page.png(HEAPU8.slice(png, png + size), frame);
+});
+// clang-format on
+
+namespace quor::web {
+
+void Playback::take_commands() {
+  char buffer[16];
+  int frame = 0;
+  while (page_take_command(buffer, sizeof buffer, &frame) != 0) {
+    const std::string_view kind = buffer;
+    if (kind == "pause") {
+      paused_ = true;
+    } else if (kind == "play") {
+      paused_ = false;
+    } else if (kind == "seek") {
+      seek(frame);
+    } else if (kind == "step-frame") {
+      // From the frame shown: one on or back.
+      seek(shown_frame_ + frame);
+    } else if (kind == "step-refresh") {
+      owed_ = true;
+    } else if (kind == "png") {
+      // As the window's screenshot: the refresh on screen, 320x200.
+      const std::vector<std::uint8_t> png = capture::encode_png(*shown_);
+      page_png(png.data(), static_cast<int>(png.size()), static_cast<int>(shown_frame_));
+    }
+  }
+}
+
+void Playback::seek(long frame) {
+  if (!timeline_) return;
+  timeline_->seek(frame);
+  owed_ = true;
+}
+
+void Playback::shown(const pc::Refresh& picture, long frame) {
+  *shown_ = picture;
+  shown_frame_ = frame;
+  owed_ = false;
+}
+
+}  // namespace quor::web

@@ -1,0 +1,147 @@
+// The pages on every screen and input: at 390x844 with touch nothing overlaps and the stage is
+// at least 320x200, a tap ends the demo and another starts it again; by keyboard alone every
+// control is reached, named and shown with a focus ring, Tab leaves the stage without ending
+// the demo, and full screen is entered by its button and left by Esc with the demo playing on.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../serve.js';
+import { launch_browser } from './browser.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
+
+let browser;
+let server;
+
+before(async () => {
+  browser = await launch_browser();
+  server = await serve(site);
+});
+
+after(async () => {
+  server?.close().closeAllConnections();
+  await browser?.close();
+});
+
+async function open(address, options) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(`http://127.0.0.1:${server.address().port}/${address}`);
+  await page.waitForFunction(() => window.quor_status?.frames > 5);
+  return { page, errors, close: () => context.close() };
+}
+
+const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+const pages = [
+  // The regions of each page that must not lie over each other.
+  { name: 'the player', address: 'index.html', regions: ['canvas', '#timeline', '#export', '.links'] },
+  { name: 'the studio', address: 'studio.html', regions: ['header', 'canvas', '#timeline', '#export', '#status', '.editors > section'] },
+];
+
+describe('at 390x844 with touch', () => {
+  for (const p of pages) {
+    test(`${p.name}: nothing overlaps, the stage is at least 320x200, and a tap ends and starts the demo`, async () => {
+      const { page, errors, close } = await open(p.address, phone);
+      try {
+        const boxes = [];
+        for (const selector of p.regions) {
+          for (const box of await page.locator(selector).evaluateAll((elements) => elements.map((e) => {
+            const r = e.getBoundingClientRect();
+            return { x: r.x, y: r.y + window.scrollY, w: r.width, h: r.height };
+          }))) boxes.push({ selector, ...box });
+        }
+        const canvas = boxes.find((b) => b.selector === 'canvas');
+        assert.ok(canvas.w >= 320 && canvas.h >= 200, `the stage is ${canvas.w}x${canvas.h}`);
+        for (const b of boxes) assert.ok(b.x >= 0 && b.x + b.w <= 390 + 0.5, `${b.selector} within the screen's width`);
+        for (let i = 0; i < boxes.length; i++) {
+          for (let j = i + 1; j < boxes.length; j++) {
+            const [a, b] = [boxes[i], boxes[j]];
+            const apart = a.x + a.w <= b.x + 0.5 || b.x + b.w <= a.x + 0.5 || a.y + a.h <= b.y + 0.5 || b.y + b.h <= a.y + 0.5;
+            assert.ok(apart, `${a.selector} and ${b.selector} overlap`);
+          }
+        }
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'no sideways scrolling');
+
+        await page.locator('canvas').tap();
+        await page.waitForFunction(() => window.quor_status.state === 'ended');
+        const runs = await page.evaluate(() => window.quor_status.runs);
+        await page.locator('canvas').tap();
+        await page.waitForFunction((r) => window.quor_status.runs === r + 1 && window.quor_status.frames > 5, runs);
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+  }
+});
+
+describe('by keyboard alone', () => {
+  for (const p of pages) {
+    test(`${p.name}: Tab reaches every control, each named and ringed; Tab leaves the stage`, async () => {
+      const { page, errors, close } = await open(p.address, { viewport: { width: 1400, height: 900 } });
+      try {
+        await page.locator('canvas').focus();
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BUTTON', 'Tab leaves the stage');
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('Shift+Tab');
+        assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'CANVAS', 'Shift+Tab leaves it too');
+        assert.equal(await page.evaluate(() => window.quor_status.state), 'running', 'Tab is no key of the demo');
+
+        // Around the page once, opening the export panel on the way, noting what each stop is.
+        const reached = new Set();
+        for (let n = 0; n < 200; n++) {
+          await page.keyboard.press('Tab');
+          const stop = await page.evaluate(() => {
+            const e = document.activeElement;
+            if (!e || e === document.body) return null;
+            e.dataset.reached = 'yes';
+            const name = e.getAttribute('aria-label') || [...(e.labels ?? [])].map((l) => l.textContent).join(' ')
+              || e.textContent.trim() || e.title;
+            const style = getComputedStyle(e);
+            const ringed = style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0
+              || getComputedStyle(e.closest('.code') ?? e).borderColor === 'rgb(102, 170, 255)';
+            return { tag: e.tagName, summary: e.tagName === 'SUMMARY', open: e.parentElement.open, name, ringed, id: e.id || e.className };
+          });
+          if (!stop) continue;
+          assert.ok(stop.name, `${stop.tag} ${stop.id} has a name for a screen reader`);
+          assert.ok(stop.ringed, `${stop.tag} ${stop.id} "${stop.name}" shows its focus`);
+          reached.add(stop.name);
+          if (stop.summary && !stop.open) await page.keyboard.press('Enter');
+        }
+        const missed = await page.evaluate(() => [...document.querySelectorAll('button, input, select, textarea, summary, a[href], canvas, label.button')]
+          .filter((e) => e.getClientRects().length > 0 && !e.disabled && getComputedStyle(e).visibility !== 'hidden')
+          .filter((e) => !e.dataset.reached)
+          .map((e) => e.outerHTML.slice(0, 80)));
+        assert.deepEqual(missed, [], 'every control is reached');
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+
+    test(`${p.name}: full screen by its button, left by Esc with the demo playing on`, async () => {
+      const { page, errors, close } = await open(p.address, { viewport: { width: 1280, height: 720 } });
+      try {
+        await page.getByRole('button', { name: 'Full screen (Esc leaves it)' }).click();
+        await page.waitForFunction(() => document.fullscreenElement !== null);
+        await page.locator('canvas').focus();
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        const frames = await page.evaluate(() => window.quor_status.frames);
+        await page.waitForTimeout(300);
+        const status = await page.evaluate(() => ({ ...window.quor_status }));
+        assert.equal(status.state, 'running', 'Esc left full screen and did not end the demo');
+        assert.ok(status.frames > frames);
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+  }
+});

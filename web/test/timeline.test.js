@@ -1,0 +1,121 @@
+// The timeline in a real browser: a frame asked for, by the scrub bar or by number, shows
+// exactly the picture that quor --record --from N --frames N writes for it, ahead, far ahead and
+// back; paused the picture holds, a step shows the next frame or refresh, and restart the first.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { PNG } from 'pngjs';
+
+import { serve } from '../serve.js';
+import { launch_browser } from './browser.js';
+import { run_native, scale_back } from './pictures.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
+const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
+
+let browser;
+let server;
+let scratch;
+
+before(async () => {
+  browser = await launch_browser();
+  server = await serve(site);
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-timeline-test-'));
+});
+
+after(async () => {
+  server?.close().closeAllConnections();
+  await browser?.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// The RGB of frame n as the native program records it alone.
+function native_frame(n) {
+  const out = path.join(scratch, `frame-${n}`);
+  const { code, stderr } = run_native(quor, site, ['--record', out, '--from', String(n), '--frames', String(n)]);
+  assert.equal(code, 0, stderr);
+  const png = PNG.sync.read(fs.readFileSync(path.join(out, `frame-${String(n).padStart(5, '0')}.png`)));
+  const rgb = Buffer.alloc(320 * 200 * 3);
+  for (let i = 0; i < 320 * 200; i++) png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  return rgb;
+}
+
+const status = (page) => page.evaluate(() => ({ ...window.quor_status }));
+
+async function shown_rgb(page) {
+  return scale_back(await page.locator('canvas').screenshot(), 320, 200).rgb;
+}
+
+// Waits until frame n is shown and the run holds there.
+async function wait_for_frame(page, n) {
+  await page.waitForFunction((frame) => !window.quor_status.seeking && window.quor_status.frames === frame, n,
+    { timeout: 30_000 });
+}
+
+describe('the timeline in the player', () => {
+  let page;
+  before(async () => {
+    page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.quor_status.frames > 10);
+  });
+  after(async () => page.close());
+
+  test('a scrub to frames 1, 422 and 5000 and back to 100 shows exactly those frames', async () => {
+    await page.locator('canvas').focus();
+    await page.keyboard.press('Space');
+    assert.equal((await status(page)).paused, true);
+    const pass = await page.evaluate(() => Number(document.querySelector('.scrub').max));
+    assert.equal(pass, 422, 'the bar spans one pass of the default crawl');
+    // The bar within the pass, the frame's number beyond it.
+    const to = [['bar', 1], ['bar', 422], ['number', 5000], ['bar', 100]];
+    for (const [how, n] of to) {
+      if (how === 'bar') await page.locator('.scrub').fill(String(n));
+      else await page.locator('.timeline .frame').fill(String(n));
+      if (how === 'number') await page.locator('.timeline .frame').press('Enter');
+      await wait_for_frame(page, n);
+      assert.ok((await shown_rgb(page)).equals(native_frame(n)), `frame ${n} as quor --record has it`);
+      assert.equal(await page.locator('.timeline .frame').inputValue(), String(n));
+    }
+  });
+
+  test('paused it holds; steps show the next frame and refresh, back one frame; restart shows frame 1', async () => {
+    await page.locator('canvas').focus();
+    if (!(await status(page)).paused) await page.keyboard.press('Space');
+    await page.locator('.scrub').fill('200');
+    await wait_for_frame(page, 200);
+    const held = await status(page);
+    await page.waitForTimeout(500);
+    const later = await status(page);
+    assert.deepEqual([later.frames, later.refreshes], [held.frames, held.refreshes], 'nothing moves while paused');
+
+    // Into the canvas again: the timeline's keys are taken from the stage.
+    await page.locator('canvas').focus();
+    await page.keyboard.press('ArrowRight');
+    await wait_for_frame(page, 201);
+    assert.ok((await shown_rgb(page)).equals(native_frame(201)), 'one frame on');
+    const at_201 = await status(page);
+    await page.keyboard.press('Shift+ArrowRight');
+    await page.waitForFunction((r) => window.quor_status.refreshes === r + 1, at_201.refreshes);
+    await page.waitForTimeout(200);
+    assert.equal((await status(page)).refreshes, at_201.refreshes + 1, 'one refresh on, and no more');
+    await page.keyboard.press('ArrowLeft');
+    await wait_for_frame(page, 200);
+    assert.ok((await shown_rgb(page)).equals(native_frame(200)), 'one frame back');
+
+    await page.getByRole('button', { name: 'Restart (Home)' }).click();
+    await wait_for_frame(page, 1);
+    assert.ok((await shown_rgb(page)).equals(native_frame(1)), 'restart shows the first frame');
+    assert.equal((await status(page)).state, 'running');
+
+    await page.getByRole('button', { name: 'Play (Space)' }).click();
+    await page.waitForTimeout(600);
+    const playing = await status(page);
+    assert.ok(!playing.paused && playing.frames > 10, `plays on: frame ${playing.frames}`);
+  });
+});
