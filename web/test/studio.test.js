@@ -63,17 +63,20 @@ async function open(address = '/studio.html') {
   return { page, errors, context, close: () => context.close() };
 }
 
-// Everything the studio loads, as the bytes that cross the wire: serve.js sends the build's
-// compressed copies to a browser, which takes brotli.
+// Everything the studio loads, as the bytes that cross the wire to a browser that takes brotli
+// (every browser over HTTPS; Chromium asks for it over HTTPS alone): the build's .br copy of each
+// file it fetches.
 test('the studio loads at most 140 KB over the wire', async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
-  const sizes = [];
-  page.on('response', (response) => sizes.push(response.headerValue('content-length')));
+  const fetched = [];
+  page.on('response', (response) => fetched.push(new URL(response.url()).pathname));
   await page.goto(origin + '/studio.html');
   await page.waitForFunction(() => window.quor_status.refreshes > 10);
-  const bytes = (await Promise.all(sizes)).reduce((sum, length) => sum + Number(length), 0);
   await context.close();
+  const bytes = fetched
+    .map((name) => path.join(site, name.endsWith('/') ? name + 'index.html' : name))
+    .reduce((sum, file) => sum + fs.statSync(fs.existsSync(file + '.br') ? file + '.br' : file).size, 0);
   assert.ok(bytes <= 140 * 1024, `${bytes} bytes`);
 });
 
