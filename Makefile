@@ -18,8 +18,8 @@ PROGRAMS := quor quor-inf default_content man_pages debian_changelog
 # Emscripten's optimising link needs Debian's JavaScript modules, also under another Node.js.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all programs run install deb test check-includes test-native test-asan test-web web \
-	serve web-measure bench-programs bench gif-measure clean \
+.PHONY: all programs run install deb test check-includes test-build test-native test-asan \
+	test-web web serve web-measure bench-programs bench gif-measure measure-build clean \
 	fuzz-build fuzz test-fuzz
 
 all: programs
@@ -45,17 +45,21 @@ deb:
 	cd $(BUILD) && cpack
 	lintian --fail-on error,warning $(BUILD)/quor_*.deb
 
-test: check-includes test-native test-asan test-web $(TEST_FUZZ)
+# The benchmarks are compiled, not run, so that the code behind their figures cannot rot.
+test: check-includes bench-programs test-native test-asan test-web $(TEST_FUZZ)
 
 # The one-way layering of ARCHITECTURE.md, after the check's own self-test.
 check-includes:
 	@scripts/check-includes --self-test
 	scripts/check-includes
 
-test-native:
+# Everything with the tests in $(BUILD), which test-native then runs.
+test-build:
 	@scripts/install-deps run test package
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)
+
+test-native: test-build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
 
 test-asan:
@@ -117,6 +121,11 @@ bench: bench-programs
 
 gif-measure: bench-programs
 	scripts/gif-measure $(BENCH)
+
+# The build times of docs/building.md, in clean trees of their own (build-measure/).
+measure-build:
+	@scripts/install-deps run test package
+	scripts/measure-build
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCH) $(WEB) $(WEB_OBJ) $(FUZZ)

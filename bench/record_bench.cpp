@@ -6,8 +6,8 @@
 // makes it, at 320x200 and 1600x1200; and the video's scaling of a picture to 1280x960 beside
 // a copy of the bytes it writes. The pictures are 600 frames of the default demo from frame
 // 1000, made once before the first benchmark. The videos (MP4 and WebM at 1280x960) take
-// those pictures twice over, 1200 in all, 8 chunks; on 1 worker they are made as before the
-// chunks, by one ffmpeg, and then joined.
+// those pictures twice over, 1200 in all: 8 chunks of 150, each encoded by an ffmpeg of its
+// own, then joined; on 1 worker, the baseline, the chunks are encoded one after another.
 //   quor_bench --benchmark_filter=Record
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace quor::host {
@@ -104,106 +105,146 @@ struct Key {
 
 constexpr std::nullopt_t none = std::nullopt;
 
+pc::Keystroke code(int scan, int character) {
+  return static_cast<pc::Keystroke>(scan << 8 | character);
+}
+
+// The keys by the scan codes the IBM PC's keyboard sends for them (set 1, whose numbers are the
+// BIOS's), each with what its cap shows, and the codes made of them by the BIOS's rules: the
+// character keys put in their scan code and character, with Ctrl the control character of
+// their @..._ character, with Alt the bare scan code (the top row's 78h upwards); F1..F10 go up
+// by 19h with Shift, 23h with Ctrl, 2Dh with Alt; the grey cursor keys send the keypad key's
+// scan code, E0h for their character and their Alt code 50h higher.
 const std::vector<Key>& every_key() {
-  static const std::vector<Key> keys{
-      Key{SDL_SCANCODE_A, 0x1E61, 0x1E41, 0x1E01, 0x1E00, Lock::caps},
-      Key{SDL_SCANCODE_B, 0x3062, 0x3042, 0x3002, 0x3000, Lock::caps},
-      Key{SDL_SCANCODE_C, 0x2E63, 0x2E43, 0x2E03, 0x2E00, Lock::caps},
-      Key{SDL_SCANCODE_D, 0x2064, 0x2044, 0x2004, 0x2000, Lock::caps},
-      Key{SDL_SCANCODE_E, 0x1265, 0x1245, 0x1205, 0x1200, Lock::caps},
-      Key{SDL_SCANCODE_F, 0x2166, 0x2146, 0x2106, 0x2100, Lock::caps},
-      Key{SDL_SCANCODE_G, 0x2267, 0x2247, 0x2207, 0x2200, Lock::caps},
-      Key{SDL_SCANCODE_H, 0x2368, 0x2348, 0x2308, 0x2300, Lock::caps},
-      Key{SDL_SCANCODE_I, 0x1769, 0x1749, 0x1709, 0x1700, Lock::caps},
-      Key{SDL_SCANCODE_J, 0x246A, 0x244A, 0x240A, 0x2400, Lock::caps},
-      Key{SDL_SCANCODE_K, 0x256B, 0x254B, 0x250B, 0x2500, Lock::caps},
-      Key{SDL_SCANCODE_L, 0x266C, 0x264C, 0x260C, 0x2600, Lock::caps},
-      Key{SDL_SCANCODE_M, 0x326D, 0x324D, 0x320D, 0x3200, Lock::caps},
-      Key{SDL_SCANCODE_N, 0x316E, 0x314E, 0x310E, 0x3100, Lock::caps},
-      Key{SDL_SCANCODE_O, 0x186F, 0x184F, 0x180F, 0x1800, Lock::caps},
-      Key{SDL_SCANCODE_P, 0x1970, 0x1950, 0x1910, 0x1900, Lock::caps},
-      Key{SDL_SCANCODE_Q, 0x1071, 0x1051, 0x1011, 0x1000, Lock::caps},
-      Key{SDL_SCANCODE_R, 0x1372, 0x1352, 0x1312, 0x1300, Lock::caps},
-      Key{SDL_SCANCODE_S, 0x1F73, 0x1F53, 0x1F13, 0x1F00, Lock::caps},
-      Key{SDL_SCANCODE_T, 0x1474, 0x1454, 0x1414, 0x1400, Lock::caps},
-      Key{SDL_SCANCODE_U, 0x1675, 0x1655, 0x1615, 0x1600, Lock::caps},
-      Key{SDL_SCANCODE_V, 0x2F76, 0x2F56, 0x2F16, 0x2F00, Lock::caps},
-      Key{SDL_SCANCODE_W, 0x1177, 0x1157, 0x1117, 0x1100, Lock::caps},
-      Key{SDL_SCANCODE_X, 0x2D78, 0x2D58, 0x2D18, 0x2D00, Lock::caps},
-      Key{SDL_SCANCODE_Y, 0x1579, 0x1559, 0x1519, 0x1500, Lock::caps},
-      Key{SDL_SCANCODE_Z, 0x2C7A, 0x2C5A, 0x2C1A, 0x2C00, Lock::caps},
-      Key{SDL_SCANCODE_1, 0x0231, 0x0221, none, 0x7800, Lock::none},
-      Key{SDL_SCANCODE_2, 0x0332, 0x0340, 0x0300, 0x7900, Lock::none},
-      Key{SDL_SCANCODE_3, 0x0433, 0x0423, none, 0x7A00, Lock::none},
-      Key{SDL_SCANCODE_4, 0x0534, 0x0524, none, 0x7B00, Lock::none},
-      Key{SDL_SCANCODE_5, 0x0635, 0x0625, none, 0x7C00, Lock::none},
-      Key{SDL_SCANCODE_6, 0x0736, 0x075E, 0x071E, 0x7D00, Lock::none},
-      Key{SDL_SCANCODE_7, 0x0837, 0x0826, none, 0x7E00, Lock::none},
-      Key{SDL_SCANCODE_8, 0x0938, 0x092A, none, 0x7F00, Lock::none},
-      Key{SDL_SCANCODE_9, 0x0A39, 0x0A28, none, 0x8000, Lock::none},
-      Key{SDL_SCANCODE_0, 0x0B30, 0x0B29, none, 0x8100, Lock::none},
-      Key{SDL_SCANCODE_MINUS, 0x0C2D, 0x0C5F, 0x0C1F, 0x8200, Lock::none},
-      Key{SDL_SCANCODE_EQUALS, 0x0D3D, 0x0D2B, none, 0x8300, Lock::none},
-      Key{SDL_SCANCODE_LEFTBRACKET, 0x1A5B, 0x1A7B, 0x1A1B, 0x1A00, Lock::none},
-      Key{SDL_SCANCODE_RIGHTBRACKET, 0x1B5D, 0x1B7D, 0x1B1D, 0x1B00, Lock::none},
-      Key{SDL_SCANCODE_SEMICOLON, 0x273B, 0x273A, none, 0x2700, Lock::none},
-      Key{SDL_SCANCODE_APOSTROPHE, 0x2827, 0x2822, none, 0x2800, Lock::none},
-      Key{SDL_SCANCODE_GRAVE, 0x2960, 0x297E, none, 0x2900, Lock::none},
-      Key{SDL_SCANCODE_BACKSLASH, 0x2B5C, 0x2B7C, 0x2B1C, 0x2B00, Lock::none},
-      Key{SDL_SCANCODE_NONUSHASH, 0x2B5C, 0x2B7C, 0x2B1C, 0x2B00, Lock::none},
-      Key{SDL_SCANCODE_COMMA, 0x332C, 0x333C, none, 0x3300, Lock::none},
-      Key{SDL_SCANCODE_PERIOD, 0x342E, 0x343E, none, 0x3400, Lock::none},
-      Key{SDL_SCANCODE_SLASH, 0x352F, 0x353F, none, 0x3500, Lock::none},
-      Key{SDL_SCANCODE_NONUSBACKSLASH, 0x565C, 0x567C, none, none, Lock::none},
-      Key{SDL_SCANCODE_SPACE, 0x3920, 0x3920, 0x3920, 0x3920, Lock::none},
-      Key{SDL_SCANCODE_ESCAPE, 0x011B, 0x011B, 0x011B, 0x0100, Lock::none},
-      Key{SDL_SCANCODE_BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00, Lock::none},
-      Key{SDL_SCANCODE_TAB, 0x0F09, 0x0F00, 0x9400, 0xA500, Lock::none},
-      Key{SDL_SCANCODE_RETURN, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00, Lock::none},
-      Key{SDL_SCANCODE_F1, 0x3B00, 0x5400, 0x5E00, 0x6800, Lock::none},
-      Key{SDL_SCANCODE_F2, 0x3C00, 0x5500, 0x5F00, 0x6900, Lock::none},
-      Key{SDL_SCANCODE_F3, 0x3D00, 0x5600, 0x6000, 0x6A00, Lock::none},
-      Key{SDL_SCANCODE_F4, 0x3E00, 0x5700, 0x6100, 0x6B00, Lock::none},
-      Key{SDL_SCANCODE_F5, 0x3F00, 0x5800, 0x6200, 0x6C00, Lock::none},
-      Key{SDL_SCANCODE_F6, 0x4000, 0x5900, 0x6300, 0x6D00, Lock::none},
-      Key{SDL_SCANCODE_F7, 0x4100, 0x5A00, 0x6400, 0x6E00, Lock::none},
-      Key{SDL_SCANCODE_F8, 0x4200, 0x5B00, 0x6500, 0x6F00, Lock::none},
-      Key{SDL_SCANCODE_F9, 0x4300, 0x5C00, 0x6600, 0x7000, Lock::none},
-      Key{SDL_SCANCODE_F10, 0x4400, 0x5D00, 0x6700, 0x7100, Lock::none},
-      Key{SDL_SCANCODE_F11, 0x8500, 0x8700, 0x8900, 0x8B00, Lock::none},
-      Key{SDL_SCANCODE_F12, 0x8600, 0x8800, 0x8A00, 0x8C00, Lock::none},
-      Key{SDL_SCANCODE_INSERT, 0x52E0, 0x52E0, 0x92E0, 0xA200, Lock::none},
-      Key{SDL_SCANCODE_DELETE, 0x53E0, 0x53E0, 0x93E0, 0xA300, Lock::none},
-      Key{SDL_SCANCODE_HOME, 0x47E0, 0x47E0, 0x77E0, 0x9700, Lock::none},
-      Key{SDL_SCANCODE_END, 0x4FE0, 0x4FE0, 0x75E0, 0x9F00, Lock::none},
-      Key{SDL_SCANCODE_PAGEUP, 0x49E0, 0x49E0, 0x84E0, 0x9900, Lock::none},
-      Key{SDL_SCANCODE_PAGEDOWN, 0x51E0, 0x51E0, 0x76E0, 0xA100, Lock::none},
-      Key{SDL_SCANCODE_UP, 0x48E0, 0x48E0, 0x8DE0, 0x9800, Lock::none},
-      Key{SDL_SCANCODE_DOWN, 0x50E0, 0x50E0, 0x91E0, 0xA000, Lock::none},
-      Key{SDL_SCANCODE_LEFT, 0x4BE0, 0x4BE0, 0x73E0, 0x9B00, Lock::none},
-      Key{SDL_SCANCODE_RIGHT, 0x4DE0, 0x4DE0, 0x74E0, 0x9D00, Lock::none},
-      Key{SDL_SCANCODE_KP_7, 0x4700, 0x4737, 0x7700, none, Lock::num},
-      Key{SDL_SCANCODE_KP_8, 0x4800, 0x4838, 0x8D00, none, Lock::num},
-      Key{SDL_SCANCODE_KP_9, 0x4900, 0x4939, 0x8400, none, Lock::num},
-      Key{SDL_SCANCODE_KP_4, 0x4B00, 0x4B34, 0x7300, none, Lock::num},
-      Key{SDL_SCANCODE_KP_5, none, 0x4C35, 0x8F00, none, Lock::num},
-      Key{SDL_SCANCODE_KP_6, 0x4D00, 0x4D36, 0x7400, none, Lock::num},
-      Key{SDL_SCANCODE_KP_1, 0x4F00, 0x4F31, 0x7500, none, Lock::num},
-      Key{SDL_SCANCODE_KP_2, 0x5000, 0x5032, 0x9100, none, Lock::num},
-      Key{SDL_SCANCODE_KP_3, 0x5100, 0x5133, 0x7600, none, Lock::num},
-      Key{SDL_SCANCODE_KP_0, 0x5200, 0x5230, 0x9200, none, Lock::num},
-      Key{SDL_SCANCODE_KP_PERIOD, 0x5300, 0x532E, 0x9300, none, Lock::num},
-      Key{SDL_SCANCODE_KP_MINUS, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00, Lock::none},
-      Key{SDL_SCANCODE_KP_PLUS, 0x4E2B, 0x4E2B, 0x9000, 0x4E00, Lock::none},
-      Key{SDL_SCANCODE_KP_MULTIPLY, 0x372A, 0x372A, 0x9600, 0x3700, Lock::none},
-      Key{SDL_SCANCODE_KP_DIVIDE, 0xE02F, 0xE02F, 0x9500, 0xA400, Lock::none},
-      Key{SDL_SCANCODE_KP_ENTER, 0xE00D, 0xE00D, 0xE00A, 0xA600, Lock::none},
-      Key{SDL_SCANCODE_PAUSE, none, none, 0x0000, none, Lock::none},
-      Key{SDL_SCANCODE_PRINTSCREEN, none, none, 0x7200, none, Lock::none},
-  };
+  static const std::vector<Key> keys = [] {
+    std::vector<Key> keys;
+    struct Typed {
+      SDL_Scancode key;
+      int scan;
+      char plain, shifted;
+    };
+    const Typed letters[] = {
+        {SDL_SCANCODE_Q, 0x10, 'q', 'Q'}, {SDL_SCANCODE_W, 0x11, 'w', 'W'},
+        {SDL_SCANCODE_E, 0x12, 'e', 'E'}, {SDL_SCANCODE_R, 0x13, 'r', 'R'},
+        {SDL_SCANCODE_T, 0x14, 't', 'T'}, {SDL_SCANCODE_Y, 0x15, 'y', 'Y'},
+        {SDL_SCANCODE_U, 0x16, 'u', 'U'}, {SDL_SCANCODE_I, 0x17, 'i', 'I'},
+        {SDL_SCANCODE_O, 0x18, 'o', 'O'}, {SDL_SCANCODE_P, 0x19, 'p', 'P'},
+        {SDL_SCANCODE_A, 0x1E, 'a', 'A'}, {SDL_SCANCODE_S, 0x1F, 's', 'S'},
+        {SDL_SCANCODE_D, 0x20, 'd', 'D'}, {SDL_SCANCODE_F, 0x21, 'f', 'F'},
+        {SDL_SCANCODE_G, 0x22, 'g', 'G'}, {SDL_SCANCODE_H, 0x23, 'h', 'H'},
+        {SDL_SCANCODE_J, 0x24, 'j', 'J'}, {SDL_SCANCODE_K, 0x25, 'k', 'K'},
+        {SDL_SCANCODE_L, 0x26, 'l', 'L'}, {SDL_SCANCODE_Z, 0x2C, 'z', 'Z'},
+        {SDL_SCANCODE_X, 0x2D, 'x', 'X'}, {SDL_SCANCODE_C, 0x2E, 'c', 'C'},
+        {SDL_SCANCODE_V, 0x2F, 'v', 'V'}, {SDL_SCANCODE_B, 0x30, 'b', 'B'},
+        {SDL_SCANCODE_N, 0x31, 'n', 'N'}, {SDL_SCANCODE_M, 0x32, 'm', 'M'},
+    };
+    const Typed top_row[] = {
+        {SDL_SCANCODE_1, 0x02, '1', '!'},     {SDL_SCANCODE_2, 0x03, '2', '@'},
+        {SDL_SCANCODE_3, 0x04, '3', '#'},     {SDL_SCANCODE_4, 0x05, '4', '$'},
+        {SDL_SCANCODE_5, 0x06, '5', '%'},     {SDL_SCANCODE_6, 0x07, '6', '^'},
+        {SDL_SCANCODE_7, 0x08, '7', '&'},     {SDL_SCANCODE_8, 0x09, '8', '*'},
+        {SDL_SCANCODE_9, 0x0A, '9', '('},     {SDL_SCANCODE_0, 0x0B, '0', ')'},
+        {SDL_SCANCODE_MINUS, 0x0C, '-', '_'}, {SDL_SCANCODE_EQUALS, 0x0D, '=', '+'},
+    };
+    // The key left of Enter on an ISO keyboard sends Backslash's scan code.
+    const Typed punctuation[] = {
+        {SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}'},
+        {SDL_SCANCODE_SEMICOLON, 0x27, ';', ':'},   {SDL_SCANCODE_APOSTROPHE, 0x28, '\'', '"'},
+        {SDL_SCANCODE_GRAVE, 0x29, '`', '~'},       {SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|'},
+        {SDL_SCANCODE_NONUSHASH, 0x2B, '\\', '|'},  {SDL_SCANCODE_COMMA, 0x33, ',', '<'},
+        {SDL_SCANCODE_PERIOD, 0x34, '.', '>'},      {SDL_SCANCODE_SLASH, 0x35, '/', '?'},
+    };
+    const auto control_of = [](const Typed& t) -> std::optional<pc::Keystroke> {
+      for (const char c : {t.plain, t.shifted}) {
+        if (c >= 0x40 && c <= 0x5F) return code(t.scan, c & 0x1F);
+      }
+      return none;
+    };
+    for (const Typed& t : letters) {
+      keys.push_back({t.key, code(t.scan, t.plain), code(t.scan, t.shifted), control_of(t),
+                      code(t.scan, 0), Lock::caps});
+    }
+    for (const Typed& t : top_row) {
+      keys.push_back({t.key, code(t.scan, t.plain), code(t.scan, t.shifted), control_of(t),
+                      code(t.scan + 0x76, 0), Lock::none});
+    }
+    for (const Typed& t : punctuation) {
+      keys.push_back({t.key, code(t.scan, t.plain), code(t.scan, t.shifted), control_of(t),
+                      code(t.scan, 0), Lock::none});
+    }
+    // The 102nd key of an international keyboard: its characters only.
+    keys.push_back(
+        {SDL_SCANCODE_NONUSBACKSLASH, code(0x56, '\\'), code(0x56, '|'), none, none, Lock::none});
+
+    for (int n = 0; n < 10; ++n) {
+      const int scan = 0x3B + n;
+      keys.push_back({static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n), code(scan, 0),
+                      code(scan + 0x19, 0), code(scan + 0x23, 0), code(scan + 0x2D, 0),
+                      Lock::none});
+    }
+    // F11 and F12 came with the enhanced keyboard, and codes of their own from 85h on.
+    for (int n = 0; n < 2; ++n) {
+      keys.push_back({static_cast<SDL_Scancode>(SDL_SCANCODE_F11 + n), code(0x85 + n, 0),
+                      code(0x87 + n, 0), code(0x89 + n, 0), code(0x8B + n, 0), Lock::none});
+    }
+
+    // The keypad: its cursor function alone, its digit with Shift or Num Lock, Ctrl's codes,
+    // and with Alt held a digit of a character code being composed, no keystroke.
+    struct Pad {
+      SDL_Scancode key;
+      int scan;
+      char digit;
+      int ctrl;
+      SDL_Scancode grey;  // the grey key of the same function, SDL_SCANCODE_UNKNOWN: none
+    };
+    const Pad pad[] = {
+        {SDL_SCANCODE_KP_7, 0x47, '7', 0x77, SDL_SCANCODE_HOME},
+        {SDL_SCANCODE_KP_8, 0x48, '8', 0x8D, SDL_SCANCODE_UP},
+        {SDL_SCANCODE_KP_9, 0x49, '9', 0x84, SDL_SCANCODE_PAGEUP},
+        {SDL_SCANCODE_KP_4, 0x4B, '4', 0x73, SDL_SCANCODE_LEFT},
+        {SDL_SCANCODE_KP_5, 0x4C, '5', 0x8F, SDL_SCANCODE_UNKNOWN},
+        {SDL_SCANCODE_KP_6, 0x4D, '6', 0x74, SDL_SCANCODE_RIGHT},
+        {SDL_SCANCODE_KP_1, 0x4F, '1', 0x75, SDL_SCANCODE_END},
+        {SDL_SCANCODE_KP_2, 0x50, '2', 0x91, SDL_SCANCODE_DOWN},
+        {SDL_SCANCODE_KP_3, 0x51, '3', 0x76, SDL_SCANCODE_PAGEDOWN},
+        {SDL_SCANCODE_KP_0, 0x52, '0', 0x92, SDL_SCANCODE_INSERT},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, '.', 0x93, SDL_SCANCODE_DELETE},
+    };
+    for (const Pad& p : pad) {
+      // Keypad 5 has no cursor function.
+      const std::optional<pc::Keystroke> plain =
+          p.grey == SDL_SCANCODE_UNKNOWN ? none : std::optional(code(p.scan, 0));
+      keys.push_back({p.key, plain, code(p.scan, p.digit), code(p.ctrl, 0), none, Lock::num});
+      if (p.grey != SDL_SCANCODE_UNKNOWN) {
+        keys.push_back({p.grey, code(p.scan, 0xE0), code(p.scan, 0xE0), code(p.ctrl, 0xE0),
+                        code(p.scan + 0x50, 0), Lock::none});
+      }
+    }
+
+    // The rest, each by its own codes.
+    const Key others[] = {
+        {SDL_SCANCODE_ESCAPE, 0x011B, 0x011B, 0x011B, 0x0100, Lock::none},
+        {SDL_SCANCODE_BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00, Lock::none},
+        {SDL_SCANCODE_TAB, 0x0F09, 0x0F00, 0x9400, 0xA500, Lock::none},
+        {SDL_SCANCODE_RETURN, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00, Lock::none},
+        {SDL_SCANCODE_SPACE, 0x3920, 0x3920, 0x3920, 0x3920, Lock::none},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x372A, 0x372A, 0x9600, 0x3700, Lock::none},
+        {SDL_SCANCODE_KP_MINUS, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00, Lock::none},
+        {SDL_SCANCODE_KP_PLUS, 0x4E2B, 0x4E2B, 0x9000, 0x4E00, Lock::none},
+        // The enhanced keyboard's grey keypad keys carry E0h where a scan code would be.
+        {SDL_SCANCODE_KP_DIVIDE, 0xE02F, 0xE02F, 0x9500, 0xA400, Lock::none},
+        {SDL_SCANCODE_KP_ENTER, 0xE00D, 0xE00D, 0xE00A, 0xA600, Lock::none},
+        // Ctrl+Break leaves an empty keystroke, Ctrl+PrtSc one of its own.
+        {SDL_SCANCODE_PAUSE, none, none, 0x0000, none, Lock::none},
+        {SDL_SCANCODE_PRINTSCREEN, none, none, 0x7200, none, Lock::none},
+    };
+    keys.insert(keys.end(), std::begin(others), std::end(others));
+    return keys;
+  }();
   return keys;
 }
 
+// Each key of the table above gives its codes in the window...
 TEST(BiosKeys, EveryKeyGivesItsCodesUnderEveryModifierAndLock) {
   for (const Key& k : every_key()) {
     SCOPED_TRACE(SDL_GetScancodeName(k.key));
@@ -235,6 +276,7 @@ TEST(BiosKeys, EveryKeyGivesItsCodesUnderEveryModifierAndLock) {
   }
 }
 
+// ...and the window gives a keystroke for no key that the table lacks.
 TEST(BiosKeys, EveryOtherKeyGivesNoneUnderAnyModifier) {
   const std::vector<Key>& keys = every_key();
   for (int n = 0; n < SDL_NUM_SCANCODES; ++n) {

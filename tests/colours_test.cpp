@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "dac_levels.h"
+
 namespace quor::capture {
 namespace {
 
@@ -39,6 +41,22 @@ TEST(DacColours, EachLayoutHoldsTheNearest8BitLevels) {
   // Entries left at 0 are black in every layout, and opaque where there is an alpha.
   EXPECT_EQ(argb[0], 0xFF000000u);
   EXPECT_EQ(rgb[255], 0u);
+}
+
+// All 64 levels in each component, in every layout, against the tests' table.
+TEST(DacColours, EveryLevelIsTheNearest8BitLevelInEachLayout) {
+  const pc::Dac dac = test::every_level_picture().dac;
+  const DacColours colours(dac);
+  const std::array<std::uint32_t, 256> argb = colours.argb();
+  const std::array<Rgb, 256> rgb = colours.rgb();
+  for (std::size_t v = 0; v < 64; ++v) {
+    const pc::DacEntry e = dac[v];
+    SCOPED_TRACE(testing::Message() << "DAC " << int{e.r} << ", " << int{e.g} << ", " << int{e.b});
+    const std::array<unsigned char, 3> levels = test::palette_entry_of(e);
+    EXPECT_EQ(colours.entries()[v], (Colour{levels[0], levels[1], levels[2]}));
+    EXPECT_EQ(rgb[v], test::rgb_of(e));
+    EXPECT_EQ(argb[v], 0xFF000000u | test::rgb_of(e));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <random>
 
+#include "dac_levels.h"
 #include "demo_fixture.h"
 #include "enlarged_colours.h"
 #include "gif_decoder.h"
@@ -32,8 +33,7 @@ std::vector<std::uint32_t> expected_colours(const pc::Refresh& picture) {
   std::vector<std::uint32_t> colours;
   for (const Byte entry : picture.pixels) {
     const pc::DacEntry& c = picture.dac[entry];
-    colours.push_back(static_cast<std::uint32_t>(pc::dac_to_8bit(c.r)) << 16 |
-                      pc::dac_to_8bit(c.g) << 8 | pc::dac_to_8bit(c.b));
+    colours.push_back(test::rgb_of(c));
   }
   return colours;
 }
@@ -224,6 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"colours_shown_late", colours_shown_late},
         Scenario{"same_colour_other_entry", same_colour_other_entry}, Scenario{"noise", noise}),
     [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// What a player shows of the picture of every DAC level, decoded by giflib.
+TEST(GifWriter, ShowsEveryDacLevelAsItsNearest8BitLevel) {
+  ScratchFolder folder;
+  const DecodedGif gif = record_gif({test::every_level_picture()}, folder.path() / "levels.gif");
+  ASSERT_EQ(gif.frames.size(), 1u);
+  ASSERT_EQ(gif.frames[0].size(), std::size_t{w * h});
+  EXPECT_EQ(test::wrong_levels(gif.frames[0]), std::vector<std::string>{});
+}
 
 struct Area {
   int left, top, width, height;

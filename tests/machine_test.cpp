@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "dac_levels.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "machine/port_io.h"
@@ -370,11 +372,24 @@ TEST_F(MachineTest, KeystrokeStatusReportsWithoutRemoving) {
   EXPECT_EQ(m.keyboard().contents().size(), 1u);
 }
 
-TEST(DacScaling, SixBitLevelsToEightBit) {
+// Every 6-bit level against the rule, worked out here in floating point: the nearest 8-bit
+// level to v x 255 / 63, black and full at the ends, each level above the one before. The
+// tests' own table (dac_levels.h), which the front ends' pictures are checked against, too.
+TEST(DacScaling, EverySixBitLevelIsTheNearestEightBitLevel) {
   EXPECT_EQ(dac_to_8bit(0), 0);
   EXPECT_EQ(dac_to_8bit(32), 130);
   EXPECT_EQ(dac_to_8bit(63), 255);
   EXPECT_EQ(dac_to_8bit(1), 4);
+  for (int v = 0; v < 64; ++v) {
+    SCOPED_TRACE(v);
+    const double exact = v * 255.0 / 63.0;
+    EXPECT_LE(std::abs(dac_to_8bit(Byte(v)) - exact), 0.5);
+    EXPECT_EQ(dac_to_8bit(Byte(v)), std::lround(exact));
+    EXPECT_EQ(test::dac_levels[static_cast<std::size_t>(v)], std::lround(exact));
+    if (v > 0) {
+      EXPECT_GT(dac_to_8bit(Byte(v)), dac_to_8bit(Byte(v - 1)));
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dac_levels.h"
 #include "enlarged_colours.h"
 #include "png_image.h"
 
@@ -54,7 +55,8 @@ std::vector<std::uint8_t> libpng_file(const pc::Refresh& picture, Enlargement en
   png_color palette[256];
   for (int i = 0; i < 256; ++i) {
     const pc::DacEntry& e = picture.dac[static_cast<std::size_t>(i)];
-    palette[i] = {pc::dac_to_8bit(e.r), pc::dac_to_8bit(e.g), pc::dac_to_8bit(e.b)};
+    const std::array<unsigned char, 3> c = test::palette_entry_of(e);
+    palette[i] = {c[0], c[1], c[2]};
   }
   png_set_PLTE(png, info, palette, 256);
   png_write_info(png, info);
@@ -83,15 +85,20 @@ TEST(PngEncoder, ReadsBackAsTheIndicesAndTheDacColours) {
     ASSERT_EQ(image.palette.size(), 256u);
     for (std::size_t i = 0; i < 256; ++i) {
       const pc::DacEntry& d = picture.dac[i];
-      EXPECT_EQ(image.palette[i],
-                (std::array<unsigned char, 3>{pc::dac_to_8bit(d.r), pc::dac_to_8bit(d.g),
-                                              pc::dac_to_8bit(d.b)}))
-          << "entry " << i;
+      EXPECT_EQ(image.palette[i], test::palette_entry_of(d)) << "entry " << i;
     }
     const std::vector<std::uint32_t> indices(picture.pixels.begin(), picture.pixels.end());
     const std::vector<std::uint32_t> read(image.indices.begin(), image.indices.end());
     EXPECT_EQ(read, test::enlarged(indices, pc::screen_width, pc::screen_height, e.x, e.y));
   }
+}
+
+// What a viewer shows of the picture of every DAC level, decoded by libpng.
+TEST(PngEncoder, ShowsEveryDacLevelAsItsNearest8BitLevel) {
+  const PngImage image = read_png(encode_png(test::every_level_picture()));
+  ASSERT_EQ(image.width, pc::screen_width);
+  ASSERT_EQ(image.height, pc::screen_height);
+  EXPECT_EQ(test::wrong_levels(colours_of(image)), std::vector<std::string>{});
 }
 
 TEST(PngEncoder, IsTheFileLibpngWritesOfThePicture) {

@@ -130,8 +130,10 @@ class RingWatch : public Watch {
   void refresh(const pc::Refresh& r) override {
     Watch::refresh(r);
     ring.push_back(r.dac[65]);
+    dacs.push_back(r.dac);
   }
   std::vector<pc::DacEntry> ring;
+  std::vector<pc::Dac> dacs;
 };
 
 TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
@@ -160,6 +162,39 @@ TEST(HauptTest, StarsArePlacedAndMovedAndTheRingTurnsOncePerFrame) {
     EXPECT_EQ(watch.ring[static_cast<std::size_t>(first - watch.shown.begin())],
               (pc::DacEntry{c.r, c.g, c.b}))
         << "frame " << k;
+  }
+}
+
+// The ring is the 33 colours of entries 65..97, turned one place a frame and round again after
+// 33 frames: the first picture of frame k's page shows entry 65 + j in the colour initpal gave
+// entry 65 + (j + k) mod 33. Entry 97 takes part in the turn but is never loaded, so the DAC
+// keeps its first colour there.
+TEST(HauptTest, TheRingOf33ColoursComesRoundEvery33Frames) {
+  constexpr long frames = 70;
+  session::DemoSession session;
+  RingWatch watch;
+  session.attach(&watch);
+  session.end_after(frames);
+  EXPECT_EQ(session.run({}), 0);
+  session.attach(nullptr);
+  initpal();
+  const Tpalette built = pal;
+  // From the first refresh after the start's display start is set.
+  auto first = std::find_if(watch.shown.begin(), watch.shown.end(),
+                            [](const auto& s) { return s.start == 25600; });
+  for (long k = 1; k <= frames; ++k) {
+    SCOPED_TRACE(testing::Message() << "frame " << k);
+    const Word page = k % 2 ? 0 : 25600;
+    first = std::find_if(first, watch.shown.end(),
+                         [&](const auto& s) { return s.frames_done >= k - 1 && s.start == page; });
+    ASSERT_NE(first, watch.shown.end());
+    const pc::Dac& dac = watch.dacs[static_cast<std::size_t>(first - watch.shown.begin())];
+    for (int j = 0; j < 32; ++j) {
+      const Tcol& c = built[65 + static_cast<int>((j + k) % 33)];
+      EXPECT_EQ(dac[static_cast<std::size_t>(65 + j)], (pc::DacEntry{c.r, c.g, c.b}))
+          << "entry " << 65 + j;
+    }
+    EXPECT_EQ(dac[97], (pc::DacEntry{built[97].r, built[97].g, built[97].b}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "dac_levels.h"
 #include "png_image.h"
 #include "resource_file.h"
 
@@ -66,9 +67,7 @@ TEST(Screenshots, TakeTheNextFreeNameAndLeaveWhatIsThereAsItWas) {
     ASSERT_EQ(image.palette.size(), 256u);
     for (std::size_t i = 0; i < 256; ++i) {
       const pc::DacEntry& e = refresh->dac[i];
-      EXPECT_EQ(image.palette[i],
-                (std::array<unsigned char, 3>{pc::dac_to_8bit(e.r), pc::dac_to_8bit(e.g),
-                                              pc::dac_to_8bit(e.b)}));
+      EXPECT_EQ(image.palette[i], test::palette_entry_of(e));
     }
   }
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "dac_levels.h"
+
 namespace quor {
 namespace {
 
@@ -82,9 +84,7 @@ TEST(VideoScaler, WholeEnlargementsKeepEveryColourExactly) {
     for (int x = 0; x < 960; ++x) {
       const pc::DacEntry& c =
           picture->dac[picture->pixels[static_cast<std::size_t>(y / 2 * w + x / 3)]];
-      const std::uint32_t expected = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(c.r)} << 16 |
-                                     std::uint32_t{pc::dac_to_8bit(c.g)} << 8 |
-                                     pc::dac_to_8bit(c.b);
+      const std::uint32_t expected = 0xFF000000u | test::rgb_of(c);
       wrong += video[static_cast<std::size_t>(y * 960 + x)] != expected;
     }
   }

@@ -1,6 +1,7 @@
 // The window front end in the test's own process, on SDL's windowless video driver, drawing by
 // the processor: when the window exists, what it draws at each size, how events become
-// keystrokes, host keys, a pause or the end of the run.
+// keystrokes, host keys, a pause or the end of the run; and on an X server of the test's own,
+// the colours that the display itself shows.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <random>
 #include <thread>
 
+#include "dac_levels.h"
 #include "host/window/window.h"
 #include "noted_time.h"
 #include "resource_file.h"
+#include "window_pictures.h"
 
 namespace quor::host {
 namespace {
@@ -107,9 +110,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
       for (int column = 0; column < 320; ++column) {
         const pc::DacEntry& e =
             refresh.dac[refresh.pixels[static_cast<std::size_t>(row * 320 + column)]];
-        const std::uint32_t expected = 0xFF000000u | std::uint32_t{pc::dac_to_8bit(e.r)} << 16 |
-                                       std::uint32_t{pc::dac_to_8bit(e.g)} << 8 |
-                                       pc::dac_to_8bit(e.b);
+        const std::uint32_t expected = 0xFF000000u | test::rgb_of(e);
         const int x = c.picture.x + (2 * column + 1) * c.picture.w / 640;
         const int y = c.picture.y + (2 * row + 1) * c.picture.h / 400;
         if (at(x, y) != expected) ++wrong;
@@ -267,6 +268,35 @@ TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal)
     EXPECT_EQ(ended.exit_code, 128 + SIGTERM);
   }
   EXPECT_EQ(sdl_window(), nullptr);
+}
+
+// Through SDL's X11 driver, the display's own pixels: every DAC level is the nearest 8-bit level,
+// as the recordings' are.
+TEST(WindowOnDisplay, ShowsEveryDacLevelAsItsNearest8BitLevel) {
+  test::VirtualDisplay display;
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  VideoSubsystem video;
+  StopSignals signals;
+  pc::Keyboard keyboard;
+  std::vector<pc::Dots> asked;
+  PausableTime time{std::make_unique<test::NotedTime>(asked)};
+  Window window({}, keyboard, signals, time);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  const auto shown_in = display.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(shown_in) << "no window titled Quor appeared";
+  const pc::Refresh picture = test::every_level_picture();
+  // Drawn until the server holds it: what is drawn before the window is mapped is lost.
+  std::vector<std::string> wrong;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  do {
+    window.refresh(picture);
+    std::this_thread::sleep_for(50ms);
+    wrong = test::wrong_levels(test::scaled_back(display.grab(*shown_in)));
+  } while (!wrong.empty() && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -161,8 +161,12 @@ function with_plane_outside_its_rules() {
 }
 
 describe('a resource file the demo cannot use', () => {
-  test('missing: the page says so, where it looked and what to do', async () => {
-    const page = await open_page(site_with('missing', null));
+  test('missing: the page says so, where it looked and what to do, as the native program does', async () => {
+    const folder = site_with('missing', null);
+    const native = run_native(quor, folder);
+    assert.equal(native.code, 1);
+    assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
+    const page = await open_page(folder);
     try {
       await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
       const message = await page.page.locator('#message').textContent();
@@ -187,13 +191,7 @@ describe('a resource file the demo cannot use', () => {
       try {
         await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
         const message = await page.page.locator('#message').textContent();
-        // The native program also says where it looked and what to do, which a page cannot.
-        if (resource_file === null) {
-          assert.equal(message, 'Quor.inf: no such file\n');
-          assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
-        } else {
-          assert.equal(message, native.stderr);
-        }
+        assert.equal(message, native.stderr);
         assert.equal(await page.page.locator('canvas').isVisible(), false);
       } finally {
         await page.close();
