@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,18 +43,21 @@ TEST(OrderedPool, DeliversInTheOrderOfTheJobs) {
   }
 }
 
+// A lone job, too, runs in the caller's thread: the workers start only with a second one.
 TEST(OrderedPool, DeliveriesRunInTheCallersThreadAndJobsOnWorkersUnlessThereIsOne) {
   struct Case {
     int workers;
+    int jobs;
     bool jobs_on_caller;
   };
-  for (const Case c : {Case{1, true}, Case{3, false}}) {
-    SCOPED_TRACE(c.workers);
+  for (const Case c :
+       {Case{1, 10, true}, Case{3, 10, false}, Case{3, 1, true}, Case{8, 2, false}}) {
+    SCOPED_TRACE(std::to_string(c.jobs) + " jobs on " + std::to_string(c.workers));
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<std::thread::id> job_threads, delivery_threads;
     std::mutex mutex;
     OrderedPool pool(c.workers);
-    for (int job = 0; job < 10; ++job) {
+    for (int job = 0; job < c.jobs; ++job) {
       pool.add([&] {
         {
           const std::lock_guard lock(mutex);
@@ -63,6 +67,7 @@ TEST(OrderedPool, DeliveriesRunInTheCallersThreadAndJobsOnWorkersUnlessThereIsOn
       });
     }
     pool.finish();
+    EXPECT_EQ(delivery_threads.size(), static_cast<std::size_t>(c.jobs));
     for (const std::thread::id id : delivery_threads) EXPECT_EQ(id, caller);
     for (const std::thread::id id : job_threads) EXPECT_EQ(id == caller, c.jobs_on_caller);
   }

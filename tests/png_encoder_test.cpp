@@ -109,5 +109,22 @@ TEST(PngEncoder, IsTheFileLibpngWritesOfThePicture) {
   }
 }
 
+// A worker's encoder, kept from picture to picture: its buffers grown, then shrunk, and each
+// file still the one libpng writes.
+TEST(PngEncoder, KeptBetweenPicturesWritesEachAsAFreshOneDoes) {
+  pc::Refresh plain;
+  plain.dac[1] = {63, 0, 0};
+  for (std::size_t i = 0; i < plain.pixels.size(); i += 7) plain.pixels[i] = 1;
+  const pc::Refresh busy = test_picture();
+  using Step = std::pair<const pc::Refresh*, Enlargement>;
+  PngEncoder encoder;
+  for (const auto& [picture, e] :
+       {Step{&busy, {5, 6}}, Step{&plain, {}}, Step{&busy, {}}, Step{&plain, {2, 3}}}) {
+    SCOPED_TRACE(std::to_string(e.x) + " by " + std::to_string(e.y));
+    const std::span<const std::uint8_t> png = encoder.encode(*picture, e);
+    EXPECT_TRUE(std::vector<std::uint8_t>(png.begin(), png.end()) == libpng_file(*picture, e));
+  }
+}
+
 }  // namespace
 }  // namespace quor::capture

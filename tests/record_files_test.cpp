@@ -199,6 +199,46 @@ TEST(RecordRaces, TwoRunsToOnePathLeaveOneOfTheirRecordingsWhole) {
   }
 }
 
+// A name that the run is to give a picture turned into a folder while it runs: the run fails in
+// one line, and the folder holds the earlier run whole (or, had the folder come too late, the
+// new one whole), never some of each.
+TEST(RecordRaces, PictureNameTurnedIntoAFolderLeavesOneRunWhole) {
+  ScratchFolder folder;
+  test::write_busy_demo(folder / "Quor.inf");
+  const std::vector<std::string> args = {"--record", "pictures", "--frames", "2000",
+                                         "--from",   "2",        "--jobs",   "2"};
+  std::string line;
+  for (const std::string& a : args) line += " " + a;
+  ASSERT_EQ(run_quor(folder.path(), line).exit_code, 0);
+  fs::rename(folder / "pictures", folder / "new-run");
+  const auto new_run = tree_of(folder / "new-run");
+  fs::remove_all(folder / "new-run");
+  ASSERT_EQ(run_quor(folder.path(), "--record pictures --frames 40").exit_code, 0);
+  const auto old_run = tree_of(folder / "pictures");
+
+  const fs::path err = folder.path().parent_path() / (folder.path().filename().string() + ".err");
+  const Job job(folder.path(), args, err);
+  // Once the picture is made, under its temporary name: the folder meets it when it is put in
+  // place.
+  wait_until([&] {
+    std::error_code error;
+    for (const auto& e : fs::directory_iterator(folder / "pictures", error)) {
+      if (e.path().filename().string().starts_with("frame-00100.png.")) return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(fs::create_directory(folder / "pictures" / "frame-00100.png"));
+  const int code = job.wait();
+  const std::string said = bytes_of(err);
+  fs::remove(err);
+  fs::remove(folder / "pictures" / "frame-00100.png");
+  const auto left = tree_of(folder / "pictures");
+  EXPECT_TRUE(left == old_run || left == new_run) << "a mixture, or temporaries";
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("frame-00100.png"), std::string::npos) << said;
+}
+
 TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {
   // A file size limit in blocks of 512 bytes, its signal ignored: writes past it fail as on a
   // full disk. The PNG pictures are smaller than the others: some of them pass 1 KiB. ffmpeg

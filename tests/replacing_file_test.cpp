@@ -11,7 +11,9 @@
 #include <climits>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "resource_file.h"
 
@@ -54,6 +56,60 @@ TEST(ReplacingFile, OldFileStaysUntilTheCommitReplacesIt) {
   file.commit();
   EXPECT_EQ(text_of(folder / "out"), "new text");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+}
+
+// Every name in the folder with its text; folders and links as such.
+std::map<std::string, std::string> contents_of(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    contents[entry.path().filename()] = entry.is_symlink()
+                                            ? "-> " + fs::read_symlink(entry).string()
+                                        : entry.is_directory() ? "(folder)"
+                                                               : text_of(entry.path());
+  }
+  return contents;
+}
+
+// Three files over an old one, a new name and a link, and two old names taken away: all of it,
+// or, when a target has turned into a folder, none of it.
+TEST(CommitTogether, PutsEveryFileInPlaceAndTakesTheRestAwayOrLeavesAllAsItWas) {
+  for (const bool folder_in_the_way : {false, true}) {
+    SCOPED_TRACE(folder_in_the_way ? "a target is a folder" : "all is well");
+    ScratchFolder folder;
+    put_text(folder / "a", "old a");
+    put_text(folder / "gone", "old gone");
+    put_text(folder / "kept", "not ours");
+    fs::create_symlink("kept", folder / "c");
+    fs::create_symlink("kept", folder / "gone-link");
+    std::vector<ReplacingFile> made;
+    for (const char* name : {"a", "b", "c"}) {
+      write_text(made.emplace_back(folder / name), std::string("new ") + name);
+      made.back().close();
+    }
+    if (folder_in_the_way) fs::create_directory(folder / "b");
+    const auto before = contents_of(folder.path());
+    const std::vector<fs::path> removed = {folder / "gone", folder / "gone-link",
+                                           folder / "absent"};
+    if (!folder_in_the_way) {
+      files::commit_together(made, removed);
+      EXPECT_EQ(contents_of(folder.path()),
+                (std::map<std::string, std::string>{
+                    {"a", "new a"}, {"b", "new b"}, {"c", "new c"}, {"kept", "not ours"}}));
+      continue;
+    }
+    try {
+      files::commit_together(made, removed);
+      ADD_FAILURE() << "committed";
+    } catch (const WriteError& failure) {
+      EXPECT_EQ(failure.file(), folder / "b");
+      EXPECT_EQ(failure.reason(), "is a folder");
+    }
+    EXPECT_EQ(contents_of(folder.path()), before);
+    made.clear();
+    fs::remove(folder / "b");
+    EXPECT_EQ(names_in(folder.path()),
+              (std::set<std::string>{"a", "c", "gone", "gone-link", "kept"}));
+  }
 }
 
 TEST(ReplacingFile, UncommittedFileLeavesTheOldOneAndNoTemporary) {

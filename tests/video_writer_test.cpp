@@ -15,6 +15,7 @@
 
 #include "demo_fixture.h"
 #include "enlarged_colours.h"
+#include "host/record/ffmpeg_process.h"
 #include "inf_tool.h"
 #include "png_image.h"
 #include "resource_file.h"
@@ -288,6 +289,142 @@ TEST(VideoRecording, FfmpegDyingHalfwayIsReportedAndLeavesNoVideo) {
   std::vector<std::string> left = files_in(folder.path());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"Quor.inf", "bin"}));
+}
+
+// A fake ffmpeg first on PATH: a shell script of `body`, which may run the real one as $real.
+std::string fake_ffmpeg_path(const std::filesystem::path& folder, const std::string& body) {
+  const std::filesystem::path bin = folder / "bin";
+  std::filesystem::create_directory(bin);
+  {
+    std::ofstream fake(bin / "ffmpeg");
+    fake << "#!/bin/sh\nreal='" << host::find_program("ffmpeg")->string() << "'\n" << body;
+  }
+  std::filesystem::permissions(bin / "ffmpeg", std::filesystem::perms::owner_all);
+  return "PATH='" + bin.string() + "':\"$PATH\"";
+}
+
+// An ffmpeg that says it did well but leaves no file, or half of one: one line, exit 1, and the
+// file that was there stays.
+TEST(VideoRecording, FfmpegEndingWellWithoutACompleteFileKeepsTheOldOne) {
+  struct Case {
+    const char* file;
+    const char* range;
+    std::string body;
+  };
+  // The output is ffmpeg's last argument, a file: URL; the join is the run that reads a list.
+  const std::string halve =
+      "for last; do :; done\nf=\"${last#file:}\"\ntruncate -s $(($(stat -c %s \"$f\") / 2)) "
+      "\"$f\"\n";
+  const std::string whole_halved = "\"$real\" \"$@\" || exit\n" + halve;
+  const std::string join_halved =
+      "\"$real\" \"$@\" || exit\ncase \"$*\" in *concat*) ;; *) exit 0;; esac\n" + halve;
+  const Case cases[] = {
+      // The chunks encoded, the join ending at once.
+      {"keep.mp4", "--frames 200 --size 320x200",
+       "case \"$*\" in *concat*) exit 0;; esac\nexec \"$real\" \"$@\"\n"},
+      {"keep.mov", "--frames 40", "cat >/dev/null\nexit 0\n"},
+      {"keep.webp", "--frames 40", "cat >/dev/null\nexit 0\n"},
+      {"keep.avi", "--frames 40", whole_halved},
+      {"keep.webp", "--frames 40", whole_halved},
+      {"keep.mp4", "--frames 200 --size 320x200", join_halved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + (": " + c.body));
+    ScratchFolder folder;
+    test::write_busy_demo(folder.path() / "Quor.inf");
+    std::ofstream(folder.path() / c.file) << "an old video";
+    const RunResult run = run_quor(folder.path(), std::string("--record ") + c.file + " " + c.range,
+                                   fake_ffmpeg_path(folder.path(), c.body));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.starts_with(std::string("quor: ") + c.file + ": ")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::vector<std::uint8_t> left = test::read_file_bytes(folder.path() / c.file);
+    EXPECT_TRUE(std::string(left.begin(), left.end()) == "an old video")
+        << left.size() << " bytes there";
+    std::vector<std::string> names = files_in(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Quor.inf", "bin", c.file}));
+  }
+}
+
+// What ffmpeg says when it fails comes to one short line: its last line with something in it,
+// cut short, whatever it wrote before.
+TEST(VideoRecording, FfmpegComplaintIsOneShortLine) {
+  struct Case {
+    const char* body;
+    const char* shown;  // in the message
+  };
+  const Case cases[] = {
+      {"head -c 10000000 /dev/zero | tr '\\0' x >&2\nexit 1\n", "xxxxxxxxxx"},
+      {"printf 'an early warning\\nthe real complaint\\n\\n   \\n' >&2\nexit 1\n",
+       "the real complaint"},
+      {"printf 'frame=1\\rframe=2\\rout of memory\\r' >&2\nexit 1\n", "out of memory"},
+      {"printf 'red \\033[31mtext\\n' >&2\nexit 1\n", "red \\x1b[31mtext"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ScratchFolder folder;
+    test::write_busy_demo(folder.path() / "Quor.inf");
+    const RunResult run =
+        run_quor(folder.path(), "--record run.mov --frames 5",
+                 fake_ffmpeg_path(folder.path(), std::string("cat >/dev/null\n") + c.body));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_EQ(run.err.find("early warning"), std::string::npos) << run.err.substr(0, 300);
+  }
+}
+
+TEST(LastComplaint, IsTheLastLineWithSomethingInItCutShort) {
+  struct Case {
+    std::string text;
+    bool cut;
+    std::string shown;
+  };
+  const std::string long_line = "start " + std::string(200, 'y') + " end";
+  const Case cases[] = {
+      {"", false, ""},
+      {" \n\r\n\t", false, ""},
+      {"one\ntwo\n", false, "two"},
+      {"one\n  two  \n \n", false, "two"},
+      {"frame=1\rframe=2\rfinal word\r", false, "final word"},
+      {"tail of a line\n", true, "...tail of a line"},
+      {"a whole line\nthe next\n", true, "the next"},
+      {long_line, false, "..." + long_line.substr(long_line.size() - 157)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::last_complaint(c.text, c.cut), c.shown) << c.text;
+  // Never from the middle of a character: the two bytes of each U+00E9 stay together.
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\xc3\xa9";
+  const std::string shown = host::last_complaint("x" + accents, false, 20);
+  EXPECT_EQ(shown, "..." + accents.substr(accents.size() - 16));
+}
+
+// A line break in a video's name, which the list of chunks cannot carry, is refused before
+// ffmpeg starts.
+TEST(VideoRecording, NameWithALineBreakIsRefusedAtOnce) {
+  struct Case {
+    const char* folder;  // where quor runs, in the scratch folder
+    const char* name;
+  };
+  for (const Case c :
+       {Case{".", "a\nb.mp4"}, Case{".", "a\rb.webm"}, Case{"in\nside", "run.mkv"}}) {
+    SCOPED_TRACE(std::string(c.folder) + "/" + c.name);
+    ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path() / c.folder;
+    std::filesystem::create_directories(folder);
+    test::write_busy_demo(folder / "Quor.inf");
+    const RunResult run =
+        run_quor(folder, std::string("--record '") + c.name + "' --frames 200",
+                 fake_ffmpeg_path(folder, "touch \"$0.ran\"\nexec \"$real\" \"$@\"\n"));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("line break"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "bin" / "ffmpeg.ran"));
+    std::vector<std::string> names = files_in(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Quor.inf", "bin"}));
+  }
 }
 
 // Before anything plays, for every kind of recording, with --frames or its default.

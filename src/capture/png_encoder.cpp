@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <span>
 #include <string_view>
 
 #include "capture/colours.h"
-#include "capture/zlib_stream.h"
 
 namespace quor::capture {
 
@@ -47,16 +44,19 @@ constexpr std::size_t idat_size = 8192;
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enlargement) {
+std::span<const std::uint8_t> PngEncoder::encode(const pc::Refresh& picture,
+                                                 Enlargement enlargement) {
   const int width = pc::screen_width * enlargement.x;
   const int height = pc::screen_height * enlargement.y;
   const auto row_size = static_cast<std::size_t>(width);
 
   // Each row behind its filter byte, 0 (none): filters do not pay on colour indices.
   const std::size_t rows_size = (row_size + 1) * static_cast<std::size_t>(height);
-  // Every byte is written below: none is cleared first.
-  const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[rows_size]);
-  std::uint8_t* row = rows.get();
+  if (rows_size_ < rows_size) {
+    rows_.reset(new std::uint8_t[rows_size]);
+    rows_size_ = rows_size;
+  }
+  std::uint8_t* row = rows_.get();
   for (int y = 0; y < pc::screen_height; ++y) {
     const std::uint8_t* first = row;
     *row++ = 0;
@@ -64,16 +64,20 @@ std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enl
     row += row_size;
     for (int copy = 1; copy < enlargement.y; ++copy) row = std::copy_n(first, row_size + 1, row);
   }
-  const std::vector<std::uint8_t> data = zlib_stream({rows.get(), rows_size});
+  const std::span<const std::uint8_t> data = zlib_.compress({rows_.get(), rows_size});
 
-  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.reserve(out.size() + 25 + 780 + data.size() + 12 * (data.size() / idat_size + 1) + 12);
-  std::vector<std::uint8_t> header;
-  put_u32(header, static_cast<std::uint32_t>(width));
-  put_u32(header, static_cast<std::uint32_t>(height));
-  // 8-bit palette indices, deflated, rows filtered as PNG's one method says, not interlaced.
-  header.insert(header.end(), {8, 3, 0, 0, 0});
-  put_chunk(out, "IHDR", header);
+  out_.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+  out_.reserve(out_.size() + 25 + 780 + data.size() + 12 * (data.size() / idat_size + 1) + 12);
+  // Width and height, then 8-bit palette indices, deflated, rows filtered as PNG's one method
+  // says, not interlaced.
+  std::array<std::uint8_t, 13> header{};
+  for (int i = 0; i < 4; ++i) {
+    header[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    header[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  header[8] = 8;
+  header[9] = 3;
+  put_chunk(out_, "IHDR", header);
   std::array<std::uint8_t, 3 * 256> palette;
   const DacColours colours(picture.dac);
   for (std::size_t i = 0; i < 256; ++i) {
@@ -82,13 +86,18 @@ std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enl
     palette[3 * i + 1] = c.g;
     palette[3 * i + 2] = c.b;
   }
-  put_chunk(out, "PLTE", palette);
+  put_chunk(out_, "PLTE", palette);
   for (std::size_t begin = 0; begin < data.size(); begin += idat_size) {
-    put_chunk(out, "IDAT",
-              std::span(data).subspan(begin, std::min(idat_size, data.size() - begin)));
+    put_chunk(out_, "IDAT", data.subspan(begin, std::min(idat_size, data.size() - begin)));
   }
-  put_chunk(out, "IEND", {});
-  return out;
+  put_chunk(out_, "IEND", {});
+  return out_;
+}
+
+std::vector<std::uint8_t> encode_png(const pc::Refresh& picture, Enlargement enlargement) {
+  PngEncoder encoder;
+  const std::span<const std::uint8_t> png = encoder.encode(picture, enlargement);
+  return {png.begin(), png.end()};
 }
 
 }  // namespace quor::capture

@@ -1,7 +1,6 @@
 #include "capture/zlib_stream.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 
 #ifdef QUOR_CAPTURE_ZLIB
@@ -59,29 +58,62 @@ std::vector<std::uint8_t> stored_zlib_stream(std::span<const std::uint8_t> bytes
   return out;
 }
 
-std::vector<std::uint8_t> zlib_stream(std::span<const std::uint8_t> bytes) {
 #ifdef QUOR_CAPTURE_ZLIB
-  // zlib's defaults, as libpng deflates a paletted picture.
+
+struct ZlibStream::State {
   z_stream z{};
-  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+  std::unique_ptr<std::uint8_t[]> out;  // never cleared: deflate writes what is read
+  std::size_t out_size = 0;
+};
+
+ZlibStream::ZlibStream() : state_(std::make_unique<State>()) {
+  // zlib's defaults, as libpng deflates a paletted picture.
+  if (deflateInit(&state_->z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+}
+
+ZlibStream::~ZlibStream() {
+  deflateEnd(&state_->z);
+}
+
+std::span<const std::uint8_t> ZlibStream::compress(std::span<const std::uint8_t> bytes) {
+  z_stream& z = state_->z;
+  deflateReset(&z);
+  // Room for the whole stream, so that one call makes it.
+  const std::size_t bound = deflateBound(&z, static_cast<uLong>(bytes.size()));
+  if (state_->out_size < bound) {
+    state_->out.reset(new std::uint8_t[bound]);
+    state_->out_size = bound;
+  }
   z.next_in = const_cast<Bytef*>(bytes.data());  // zlib's old interface: never written
   z.avail_in = static_cast<uInt>(bytes.size());
-  std::vector<std::uint8_t> out;
-  std::array<std::uint8_t, 16384> block;
-  int result;
-  do {
-    z.next_out = block.data();
-    z.avail_out = static_cast<uInt>(block.size());
-    result = deflate(&z, Z_FINISH);
-    out.insert(out.end(), block.data(), z.next_out);
-  } while (result == Z_OK);
-  deflateEnd(&z);
-  // With all the input given and room made each time, only memory can run out.
-  if (result != Z_STREAM_END) throw std::bad_alloc();
-  return out;
+  z.next_out = state_->out.get();
+  z.avail_out = static_cast<uInt>(state_->out_size);
+  // With all the input given and room for the bound, only memory can run out.
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+  return {state_->out.get(), static_cast<std::size_t>(z.total_out)};
+}
+
 #else
-  return stored_zlib_stream(bytes);
+
+struct ZlibStream::State {
+  std::vector<std::uint8_t> out;
+};
+
+ZlibStream::ZlibStream() : state_(std::make_unique<State>()) {}
+
+ZlibStream::~ZlibStream() = default;
+
+std::span<const std::uint8_t> ZlibStream::compress(std::span<const std::uint8_t> bytes) {
+  state_->out = stored_zlib_stream(bytes);
+  return state_->out;
+}
+
 #endif
+
+std::vector<std::uint8_t> zlib_stream(std::span<const std::uint8_t> bytes) {
+  ZlibStream stream;
+  const std::span<const std::uint8_t> made = stream.compress(bytes);
+  return {made.begin(), made.end()};
 }
 
 }  // namespace quor::capture

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace quor::files {
 
@@ -56,6 +57,32 @@ void refuse_folder(const std::filesystem::path& target) {
   if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     throw WriteError(target, "is a folder");
   }
+}
+
+// Renames done by commit_together, each undone by renaming `to` back to `from`.
+struct Renamed {
+  std::filesystem::path from, to;
+};
+
+// Moves what stands at `path` aside under a new name of its own, if anything does.
+void set_aside(const std::filesystem::path& path, std::vector<Renamed>& done,
+               std::vector<std::filesystem::path>& aside) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return;
+    throw WriteError(path, std::strerror(errno));
+  }
+  if (S_ISDIR(status.st_mode)) throw WriteError(path, "is a folder");
+  std::filesystem::path name;
+  // The name is made exclusively, then the rename puts what stood at `path` in its place.
+  ::close(create_unique(temporary_prefix(path), ".part", O_WRONLY, path, name));
+  if (std::rename(path.c_str(), name.c_str()) != 0) {
+    const int error = errno;
+    unlink(name.c_str());
+    throw WriteError(path, std::strerror(error));
+  }
+  done.push_back({path, name});
+  aside.push_back(name);
 }
 
 }  // namespace
@@ -129,6 +156,37 @@ void ReplacingFile::commit() {
     throw WriteError(target_, std::strerror(errno));
   }
   pending_ = false;
+}
+
+void commit_together(std::span<ReplacingFile> files,
+                     std::span<const std::filesystem::path> removed) {
+  for (ReplacingFile& file : files) {
+    file.close();
+    if (!file.pending_) throw WriteError(file.target_, "was already written");
+  }
+  std::vector<Renamed> done;
+  std::vector<std::filesystem::path> aside;
+  try {
+    for (ReplacingFile& file : files) {
+      set_aside(file.target_, done, aside);
+      if (std::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) {
+        throw WriteError(file.target_, std::strerror(errno));
+      }
+      done.push_back({file.temporary_, file.target_});
+    }
+    for (const std::filesystem::path& path : removed) set_aside(path, done, aside);
+  } catch (const WriteError& failure) {
+    std::string lost;
+    for (auto step = done.rbegin(); step != done.rend(); ++step) {
+      if (std::rename(step->to.c_str(), step->from.c_str()) != 0 && lost.empty()) {
+        lost = step->from.string();
+      }
+    }
+    if (lost.empty()) throw;
+    throw WriteError(failure.file(), failure.reason() + ", and " + lost + " could not be put back");
+  }
+  for (ReplacingFile& file : files) file.pending_ = false;
+  for (const std::filesystem::path& name : aside) unlink(name.c_str());
 }
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch_file_beside(

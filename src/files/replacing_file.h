@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,8 @@ class ReplacingFile {
   void commit();
 
  private:
+  friend void commit_together(std::span<ReplacingFile> files,
+                              std::span<const std::filesystem::path> removed);
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -56,6 +59,14 @@ class ReplacingFile {
   std::unique_ptr<std::FILE, FileCloser> stream_;
   bool pending_ = false;  // a temporary file that is still ours to remove
 };
+
+// Commits the files and takes the `removed` paths away, all of it or none of it: what stands at
+// a target or a removed path is first moved aside under a name of its own, and when a step
+// fails (a target turned into a folder, say) every step done is undone, the files keep their
+// temporaries and the folders hold what they held. Throws WriteError naming the path that
+// failed.
+void commit_together(std::span<ReplacingFile> files,
+                     std::span<const std::filesystem::path> removed);
 
 // A scratch file beside `near`, open for reading and writing, that no name points to: it goes
 // when closed, however the program ends. Throws WriteError naming `near`.

@@ -20,38 +20,61 @@ namespace quor::host {
 
 namespace {
 
-std::string last_line(std::FILE* f) {
-  std::string text, line;
-  std::rewind(f);
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, f)) {
-    line += buffer;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      if (!line.empty()) text = line;
-      line.clear();
-    }
-  }
-  return line.empty() ? text : line;
+// The complaints' end that the message is taken from: more than one long line's worth.
+constexpr std::size_t complaint_tail = 4096;
+
+std::string complaint_in(std::FILE* f) {
+  const int fd = fileno(f);
+  const off_t size = lseek(fd, 0, SEEK_END);
+  if (size <= 0) return {};
+  const off_t from = size > off_t{complaint_tail} ? size - off_t{complaint_tail} : 0;
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  const ssize_t n = pread(fd, tail.data(), tail.size(), from);
+  tail.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return last_complaint(tail, from > 0);
+}
+
+bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 }  // namespace
 
+std::string last_complaint(std::string_view text, bool cut, std::size_t most) {
+  std::size_t end = text.size();
+  while (end > 0 && blank(text[end - 1])) --end;
+  if (end == 0) return {};
+  const std::size_t line_break = text.find_last_of("\n\r", end - 1);
+  std::size_t begin = line_break == std::string_view::npos ? 0 : line_break + 1;
+  // A line that began before the text did is shown cut.
+  bool shortened = cut && line_break == std::string_view::npos;
+  while (blank(text[begin])) ++begin;
+  constexpr std::string_view ellipsis = "...";
+  if (end - begin > most) {
+    begin = end - (most - ellipsis.size());
+    shortened = true;
+  }
+  // Never from the middle of a character.
+  while (shortened && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) ++begin;
+  return (shortened ? std::string(ellipsis) : std::string()) +
+         std::string(text.substr(begin, end - begin));
+}
+
 FfmpegProcess::FfmpegProcess(const std::filesystem::path& program, std::vector<std::string> args,
                              std::filesystem::path file)
-    : file_(std::move(file)) {
+    : file_(std::move(file)), name_(args.empty() ? program.filename().string() : args[0]) {
   const std::string name = file_.string();
   errors_.reset(std::tmpfile());
-  progress_.reset(std::tmpfile());
+  reports_.reset(std::tmpfile());
   int ends[2];
-  if (!errors_ || !progress_ || pipe2(ends, O_CLOEXEC) != 0) {
+  if (!errors_ || !reports_ || pipe2(ends, O_CLOEXEC) != 0) {
     throw std::runtime_error(name + ": " + std::strerror(errno));
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(errors_.get()), STDERR_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fileno(progress_.get()), progress_descriptor);
+  posix_spawn_file_actions_adddup2(&actions, fileno(reports_.get()), report_descriptor);
   // ffmpeg gets the default SIGPIPE even though quor ignores it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -136,21 +159,27 @@ void FfmpegProcess::wait() {
   }
 }
 
-std::int64_t FfmpegProcess::pictures_encoded() {
+std::optional<std::int64_t> FfmpegProcess::reported(std::string_view key) {
   char buffer[4096];
   ssize_t n;
-  while ((n = pread(fileno(progress_.get()), buffer, sizeof buffer, progress_read_)) > 0) {
-    progress_read_ += n;
-    progress_line_.append(buffer, static_cast<std::size_t>(n));
+  while ((n = pread(fileno(reports_.get()), buffer, sizeof buffer, reports_read_)) > 0) {
+    reports_read_ += n;
+    report_line_.append(buffer, static_cast<std::size_t>(n));
     std::size_t end;
-    while ((end = progress_line_.find('\n')) != std::string::npos) {
-      if (progress_line_.starts_with("frame=")) {
-        encoded_ = std::strtoll(progress_line_.c_str() + 6, nullptr, 10);
+    while ((end = report_line_.find('\n')) != std::string::npos) {
+      const std::size_t equals = report_line_.find('=');
+      if (equals < end) {
+        values_[report_line_.substr(0, equals)] = report_line_.substr(equals + 1, end - equals - 1);
       }
-      progress_line_.erase(0, end + 1);
+      report_line_.erase(0, end + 1);
     }
   }
-  return encoded_;
+  const auto value = values_.find(key);
+  if (value == values_.end()) return std::nullopt;
+  char* end = nullptr;
+  const long long number = std::strtoll(value->second.c_str(), &end, 10);
+  if (value->second.empty() || *end != '\0') return std::nullopt;
+  return number;
 }
 
 void FfmpegProcess::check(pid_t waited, int status) {
@@ -163,10 +192,11 @@ void FfmpegProcess::check(pid_t waited, int status) {
       : WIFEXITED(status)   ? "failed with exit code " + std::to_string(WEXITSTATUS(status))
       : WIFSIGNALED(status) ? std::string("was killed by signal ") + strsignal(WTERMSIG(status))
                             : std::string("stopped");
-  const std::string complaint = last_line(errors_.get());
+  const std::string complaint = complaint_in(errors_.get());
   if (!complaint.empty()) how += " (" + complaint + ")";
-  throw std::runtime_error(file_.string() + ": ffmpeg " + how +
-                           "; the video is incomplete and was not kept");
+  throw Failure(
+      file_.string() + ": " + name_ + " " + how + "; the video is incomplete and was not kept",
+      complaint);
 }
 
 }  // namespace quor::host

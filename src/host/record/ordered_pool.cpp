@@ -7,8 +7,9 @@ namespace quor::host {
 OrderedPool::OrderedPool(int workers)
     : workers_(workers < 1 ? 1 : workers),
       // Enough to keep every worker busy while the caller delivers, few enough to bound memory.
-      queue_limit_(static_cast<std::size_t>(2 * workers_)) {
-  if (workers_ == 1) return;
+      queue_limit_(static_cast<std::size_t>(2 * workers_)) {}
+
+void OrderedPool::start_workers() {
   threads_.reserve(static_cast<std::size_t>(workers_));
   for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -26,6 +27,7 @@ void OrderedPool::stop() {
   for (std::thread& t : threads_) t.join();
   threads_.clear();
   slots_.clear();
+  first_ = nullptr;
 }
 
 void OrderedPool::work() {
@@ -52,19 +54,37 @@ void OrderedPool::work() {
 }
 
 void OrderedPool::add(Job job) {
-  if (threads_.empty()) {
+  if (workers_ == 1) {
     if (const Delivery delivery = job()) delivery();
     return;
   }
+  if (threads_.empty()) {
+    if (!first_) {
+      first_ = std::move(job);
+      return;
+    }
+    start_workers();
+    queue(std::move(first_));
+    first_ = nullptr;
+  }
+  queue(std::move(job));
+  deliver(queue_limit_);
+}
+
+void OrderedPool::queue(Job job) {
   {
     const std::lock_guard lock(mutex_);
     slots_.push_back({std::move(job), {}, {}, false});
   }
   job_added_.notify_one();
-  deliver(queue_limit_);
 }
 
 void OrderedPool::finish() {
+  if (first_) {
+    const Job job = std::move(first_);
+    first_ = nullptr;
+    if (const Delivery delivery = job()) delivery();
+  }
   deliver(0);
 }
 

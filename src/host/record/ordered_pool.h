@@ -21,7 +21,9 @@ class OrderedPool {
   // Runs on a worker; returns its delivery (empty: nothing to deliver).
   using Job = std::function<Delivery()>;
 
-  // With one worker every job and its delivery run at once in the caller's thread.
+  // With one worker every job and its delivery run at once in the caller's thread. With more,
+  // the threads start with the second job: a lone job runs in the caller's thread at finish(),
+  // so that a run of one picture costs what it costs on one worker.
   explicit OrderedPool(int workers);
   OrderedPool(const OrderedPool&) = delete;
   OrderedPool& operator=(const OrderedPool&) = delete;
@@ -48,6 +50,8 @@ class OrderedPool {
     bool done = false;
   };
 
+  void start_workers();
+  void queue(Job job);
   void work();
   // Delivers the done slots at the front; waits for the front one while more than `waiting`
   // slots are queued.
@@ -60,6 +64,7 @@ class OrderedPool {
   std::deque<Slot> slots_;   // in the order added; a worker holds a reference to its slot
   std::size_t started_ = 0;  // slots at the front that a worker has taken
   bool stopping_ = false;
+  Job first_;  // the first job, held until a second one starts the workers
   std::vector<std::thread> threads_;
 };
 

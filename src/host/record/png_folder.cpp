@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -58,12 +60,37 @@ void PngFolder::remove_made_folders() noexcept {
   for (const std::filesystem::path& folder : made_) rmdir(folder.c_str());
 }
 
+std::shared_ptr<const pc::Refresh> PngFolder::copy_for_worker(const pc::Refresh& picture) {
+  std::unique_ptr<pc::Refresh> copy;
+  {
+    const std::lock_guard lock(spare_mutex_);
+    if (!spare_.empty()) {
+      copy = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (!copy) copy = std::make_unique<pc::Refresh>();
+  *copy = picture;
+  return {copy.release(), [this](const pc::Refresh* done) {
+            std::unique_ptr<pc::Refresh> returned(const_cast<pc::Refresh*>(done));
+            const std::lock_guard lock(spare_mutex_);
+            try {
+              spare_.push_back(std::move(returned));
+            } catch (const std::bad_alloc&) {
+              // Not kept: freed instead.
+            }
+          }};
+}
+
 void PngFolder::write(const pc::Refresh& picture, long number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%05ld.png", prefix_.c_str(), number);
-  pool_.add([this, file = folder_ / name, copy = std::make_shared<const pc::Refresh>(picture)] {
+  pool_.add([this, file = folder_ / name, copy = copy_for_worker(picture)]() mutable {
+    // Each worker keeps its buffers and its compressor from picture to picture.
+    thread_local capture::PngEncoder encoder;
+    const std::span<const std::uint8_t> png = encoder.encode(*copy, enlargement_);
+    copy.reset();
     auto out = std::make_shared<files::ReplacingFile>(file);
-    const std::vector<std::uint8_t> png = capture::encode_png(*copy, enlargement_);
     out->write(png.data(), png.size());
     out->close();
     return [this, out, bytes = png.size()] {
@@ -71,6 +98,20 @@ void PngFolder::write(const pc::Refresh& picture, long number) {
       pictures_.push_back(std::move(*out));
     };
   });
+}
+
+std::vector<std::filesystem::path> PngFolder::earlier_pictures() const {
+  std::unordered_set<std::string> names;
+  for (const files::ReplacingFile& picture : pictures_) names.insert(picture.target().filename());
+  std::vector<std::filesystem::path> earlier;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+    const std::string name = entry.path().filename();
+    if (!recorded_picture_name(name) || names.contains(name)) continue;
+    if (entry.is_regular_file(error) || entry.is_symlink(error)) earlier.push_back(entry.path());
+  }
+  if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
+  return earlier;
 }
 
 void PngFolder::finish(const Encoded&) {
@@ -87,25 +128,13 @@ void PngFolder::finish(const Encoded&) {
     if (errno != EINTR) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
     stop_if_signalled();
   }
-  std::unordered_set<std::string> names;
-  for (files::ReplacingFile& picture : pictures_) {
-    picture.commit();
-    names.insert(picture.target().filename());
+  try {
+    files::commit_together(pictures_, earlier_pictures());
+  } catch (const files::WriteError& failure) {
+    throw std::runtime_error(std::string(failure.what()) + "; the folder was left as it was");
   }
   pictures_.clear();
   finished_ = true;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-    const std::string name = entry.path().filename();
-    if (!recorded_picture_name(name) || names.contains(name)) continue;
-    if (entry.is_regular_file(error) || entry.is_symlink(error)) {
-      if (unlink(entry.path().c_str()) != 0) {
-        throw std::runtime_error(entry.path().string() + ": an earlier run's picture, " +
-                                 std::strerror(errno));
-      }
-    }
-  }
-  if (error) throw std::runtime_error(folder_.string() + ": " + error.message());
 }
 
 bool recorded_picture_name(const std::string& name) {

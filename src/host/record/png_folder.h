@@ -3,10 +3,14 @@
 // colour index, PLTE the 256 DAC entries; each picture enlarged by whole numbers if asked. The
 // folder holds this recording only: the pictures wait under temporary names until the run ends,
 // when they take their names and an earlier run's frame-N.png and refresh-N.png go (nothing
-// else in the folder). A run that fails or is stopped leaves the folder as it was. The pictures
-// are compressed and written by a pool of workers, each file the same whichever worker makes it.
+// else in the folder), all together or, when one of them cannot, none (files/replacing_file.h's
+// commit_together). A run that fails or is stopped leaves the folder as it was. The pictures
+// are compressed and written by a pool of workers, each with an encoder it keeps, each file the
+// same whichever worker makes it; the pictures reach them in copies that are used again.
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,12 +36,18 @@ class PngFolder final : public PictureSink {
 
  private:
   void remove_made_folders() noexcept;
+  // The picture in a copy for a worker, which goes back to be used again once it is done.
+  std::shared_ptr<const pc::Refresh> copy_for_worker(const pc::Refresh& picture);
+  // The earlier runs' pictures that this one does not replace.
+  std::vector<std::filesystem::path> earlier_pictures() const;
 
   std::filesystem::path folder_;
   std::string prefix_;
   capture::Enlargement enlargement_;
   std::vector<std::filesystem::path> made_;  // the folders made for the recording, deepest first
   std::vector<files::ReplacingFile> pictures_;
+  std::mutex spare_mutex_;
+  std::vector<std::unique_ptr<pc::Refresh>> spare_;  // copies that workers are done with
   std::uintmax_t size_ = 0;
   bool finished_ = false;
   OrderedPool pool_;  // last: its deliveries use the members above

@@ -12,6 +12,8 @@
 
 #include "capture/enlargement.h"
 #include "capture/picture_timing.h"
+#include "host/record/available_memory.h"
+#include "host/record/encoder_plan.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/png_folder.h"
@@ -37,6 +39,21 @@ struct Overloaded : Calls... {
 template <class... Calls>
 Overloaded(Calls...) -> Overloaded<Calls...>;
 
+// The workers that memory and the processors allow, said in one line when fewer than asked.
+EncoderPlan plan_for(const Options& options, const RecordingKind& kind, PictureSize size) {
+  const int processors = usable_processors();
+  try {
+    const EncoderPlan plan = plan_encoders(kind, size, options.jobs.value_or(processors),
+                                           processors, available_memory());
+    if (!plan.cut.empty()) {
+      std::fprintf(stderr, "quor: %s: %s\n", printable(*options.record).c_str(), plan.cut.c_str());
+    }
+    return plan;
+  } catch (const std::runtime_error& refusal) {
+    throw std::runtime_error(*options.record + ": " + refusal.what());
+  }
+}
+
 std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const std::filesystem::path path = *options.record;
   const RecordingKind& kind = *recording_kind(path);
@@ -44,18 +61,20 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
   const PictureSize size = options.size.value_or(kind.default_size);
   const capture::Enlargement enlargement =
       capture::whole_enlargement(size.width, size.height).value_or(capture::Enlargement{});
-  const int workers = options.jobs.value_or(usable_processors());
+  const EncoderPlan plan = plan_for(options, kind, size);
   return std::visit(
       Overloaded{[&](const PngFolderSink&) -> std::unique_ptr<PictureSink> {
-                   return std::make_unique<PngFolder>(
-                       path, options.every_refresh ? "refresh" : "frame", enlargement, workers);
+                   return std::make_unique<PngFolder>(path,
+                                                      options.every_refresh ? "refresh" : "frame",
+                                                      enlargement, plan.workers);
                  },
                  [&](const GifSink&) -> std::unique_ptr<PictureSink> {
-                   return std::make_unique<GifWriter>(path, timing, enlargement, workers);
+                   return std::make_unique<GifWriter>(path, timing, enlargement, plan.workers);
                  },
                  [&](const FfmpegSink& ffmpeg) -> std::unique_ptr<PictureSink> {
-                   return std::make_unique<VideoWriter>(
-                       path, ffmpeg.format, VideoSize{size.width, size.height}, timing, workers);
+                   return std::make_unique<VideoWriter>(path, ffmpeg.format,
+                                                        VideoSize{size.width, size.height}, timing,
+                                                        plan.workers, plan.threads);
                  }},
       kind.sink);
 }

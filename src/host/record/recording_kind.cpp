@@ -53,31 +53,49 @@ FfmpegSink chunked(VideoFormat format, const std::vector<std::string>& encoder,
   return {format, args, std::move(joined)};
 }
 
-FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder) {
-  return {format, std::move(encoder), {}};
+FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder,
+                 PictureCheck check = PictureCheck::counted) {
+  return {format, std::move(encoder), {}, check};
+}
+
+// Beside ffmpeg's memory, quor's for each ffmpeg it feeds: a chunk's queue of pictures and the
+// scaler's two pictures at the video's size.
+constexpr double feeder_mib = 10;
+constexpr double feeder_pixel_bytes = 8;
+
+constexpr WorkerMemory ffmpeg_memory(double mib, double pixel_bytes, double thread_mib = 0,
+                                     double thread_pixel_bytes = 0) {
+  return {feeder_mib + mib, feeder_pixel_bytes + pixel_bytes, thread_mib, thread_pixel_bytes};
 }
 
 const std::vector<RecordingKind>& table() {
   static const std::vector<RecordingKind> kinds = {
-      {"", "folder of PNG pictures", exact, vga_size, PngFolderSink{}},
-      {".gif", "animated GIF", exact, vga_size, GifSink{}},
+      {"", "folder of PNG pictures", exact, vga_size, PngFolderSink{}, {1.5, 1.2}},
+      {".gif", "animated GIF", exact, vga_size, GifSink{}, {1.5, 3}},
       {".apng", "animated PNG", exact, vga_size,
-       whole(VideoFormat::apng,
-             {"-c:v", "apng", "-pix_fmt", "rgb24", "-plays", "0", "-f", "apng"})},
+       whole(VideoFormat::apng, {"-c:v", "apng", "-pix_fmt", "rgb24", "-plays", "0", "-f", "apng"}),
+       ffmpeg_memory(40, 18)},
       {".webp", "animated WebP", exact, vga_size,
-       whole(VideoFormat::webp, {"-c:v", "libwebp_anim", "-lossless", "1", "-pix_fmt", "bgra",
-                                 "-loop", "0", "-f", "webp"})},
+       whole(VideoFormat::webp,
+             {"-c:v", "libwebp_anim", "-lossless", "1", "-pix_fmt", "bgra", "-loop", "0", "-f",
+              "webp"},
+             PictureCheck::riff),
+       ffmpeg_memory(55, 40)},
       {".mp4", "H.264 video", lossy, video_size,
-       chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"})},
-      {".webm", "VP9 video", lossy, video_size, chunked(VideoFormat::webm, vp9, {"-f", "webm"})},
+       chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"}),
+       ffmpeg_memory(70, 196, 2, 16)},
+      {".webm", "VP9 video", lossy, video_size, chunked(VideoFormat::webm, vp9, {"-f", "webm"}),
+       ffmpeg_memory(74, 130, 8, 1)},
       {".mkv", "H.264 video in Matroska", lossy, video_size,
-       chunked(VideoFormat::mkv, h264, {"-f", "matroska"})},
+       chunked(VideoFormat::mkv, h264, {"-f", "matroska"}), ffmpeg_memory(70, 196, 2, 16)},
       {".mov", "QuickTime Animation video", exact, vga_size,
        whole(VideoFormat::mov,
-             {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"})},
+             {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"}),
+       ffmpeg_memory(35, 23)},
       {".avi", "FFV1 video", exact, vga_size,
        whole(VideoFormat::avi,
-             {"-vf", four_by_three, "-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "avi"})},
+             {"-vf", four_by_three, "-c:v", "ffv1", "-pix_fmt", "bgr0", "-f", "avi"}),
+       ffmpeg_memory(60, 165)},
   };
   return kinds;
 }

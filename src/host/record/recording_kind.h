@@ -2,6 +2,7 @@
 // What --record PATH makes, told by the path's extension (in any case): one table of the kinds,
 // from which the help, the refusal of an unknown extension, the sizes and the sink all follow.
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -17,6 +18,12 @@ namespace quor::host {
 // The sinks that write a kind's pictures.
 struct PngFolderSink {};
 struct GifSink {};
+// How a file that ffmpeg made is found whole before it takes its name.
+enum class PictureCheck {
+  counted,  // ffprobe counts every picture in it
+  riff,     // its RIFF chunks fill it exactly (ffmpeg's readers take an animated WebP for one
+            // picture, and libwebp merges pictures that are alike)
+};
 // ffmpeg's arguments for 32-bit BGRA pictures already at the file's size.
 struct FfmpegSink {
   VideoFormat format;
@@ -24,8 +31,20 @@ struct FfmpegSink {
   std::vector<std::string> encoder;
   // The container the chunks are joined in; none for a file made in one piece.
   std::vector<std::string> joined;
+  PictureCheck check = PictureCheck::counted;
 };
 using Sink = std::variant<PngFolderSink, GifSink, FfmpegSink>;
+
+// What one worker of a kind holds in memory at its peak, quor's part and its ffmpeg's, measured
+// at sizes from 320x200 to 7680x4200 (docs/benchmarks.md): a worker is a thread of quor for the
+// folder and the GIF, an ffmpeg with its chunk for the chunked videos, the one ffmpeg otherwise.
+struct WorkerMemory {
+  double fixed_mib = 0;    // whatever the size
+  double pixel_bytes = 0;  // for each pixel of the pictures
+  // And for each of its encoder threads, where quor chooses them (the chunked videos).
+  double thread_mib = 0;
+  double thread_pixel_bytes = 0;
+};
 
 struct RecordingKind {
   std::string_view extension;  // lower case with its dot; empty for the folder
@@ -34,6 +53,7 @@ struct RecordingKind {
   bool exact = true;
   PictureSize default_size;
   Sink sink;
+  WorkerMemory memory;
 };
 
 // Every kind, the folder first.

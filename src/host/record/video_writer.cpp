@@ -8,6 +8,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "host/record/recording_check.h"
+#include "host/record/recording_kind.h"
 #include "host/record/recording_stopped.h"
 
 namespace quor::host {
@@ -39,6 +41,17 @@ std::string list_lines(const std::filesystem::path& file, std::int64_t microseco
          fraction.substr(1) + "\n";
 }
 
+// The program on PATH, or a one-line refusal naming its package.
+std::filesystem::path program_on_path(const std::string& name, const std::string& role,
+                                      const std::filesystem::path& file) {
+  const std::optional<std::filesystem::path> found = find_program(name);
+  if (!found) {
+    throw std::runtime_error(file.string() + ": " + role + " the " + name +
+                             " program, which is not on PATH (Debian package ffmpeg)");
+  }
+  return *found;
+}
+
 void pause_briefly() {
   const timespec pause{0, 20'000'000};
   nanosleep(&pause, nullptr);
@@ -66,20 +79,27 @@ std::optional<std::filesystem::path> find_program(const std::string& name) {
   return std::nullopt;
 }
 
+bool listable_path(const std::filesystem::path& file) {
+  return std::filesystem::absolute(file).string().find_first_of("\n\r") == std::string::npos;
+}
+
 VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
-                         capture::PictureTiming timing, int workers)
+                         capture::PictureTiming timing, int workers, int threads)
     : file_(std::move(file)),
       format_(format),
       video_size_(size),
       timing_(timing),
-      workers_(std::max(workers, 1)) {
-  const std::optional<std::filesystem::path> ffmpeg = find_program("ffmpeg");
-  if (!ffmpeg) {
+      workers_(std::max(workers, 1)),
+      threads_(is_chunked(format) ? std::max(threads, 0) : 0) {
+  if (is_chunked(format_) && !listable_path(file_.target())) {
     throw std::runtime_error(file_.target().string() +
-                             ": a video is made by the ffmpeg program, which is not on PATH "
-                             "(Debian package ffmpeg)");
+                             ": a video's path may not hold a line break, which ffmpeg's list "
+                             "of its chunks cannot carry");
   }
-  program_ = *ffmpeg;
+  program_ = program_on_path("ffmpeg", "a video is made by", file_.target());
+  if (ffmpeg_sink(format_).check == PictureCheck::counted) {
+    probe_ = program_on_path("ffprobe", "a video is checked by", file_.target());
+  }
   // The temporary file, made (so that an unwritable path fails before the demo runs), is
   // ffmpeg's to fill.
   file_.close();
@@ -99,8 +119,8 @@ std::vector<std::string> VideoWriter::input_arguments() const {
           // A file it could not write in full is a failure, not exit code 0.
           "-xerror",
           // Its count of pictures encoded, for the progress line.
-          "-progress", "pipe:" + std::to_string(FfmpegProcess::progress_descriptor),
-          "-stats_period", "0.2",
+          "-progress", "pipe:" + std::to_string(FfmpegProcess::report_descriptor), "-stats_period",
+          "0.2",
           // The input: pictures already at the video's size on standard input at the exact
           // rate.
           "-f", "rawvideo", "-pixel_format", argb_words, "-video_size",
@@ -125,6 +145,8 @@ void VideoWriter::start_chunk() {
   std::vector<std::string> args = input_arguments();
   const std::vector<std::string> encoder = encoder_arguments(format_);
   args.insert(args.end(), encoder.begin(), encoder.end());
+  // Also the threads of its filters: without it, each ffmpeg takes every processor for both.
+  if (threads_ > 0) args.insert(args.end(), {"-threads", std::to_string(threads_)});
   args.insert(args.end(), {"-y", file_url(output)});
   chunk.ffmpeg = std::make_unique<FfmpegProcess>(program_, std::move(args), file_.target());
   chunk.feeder = std::make_unique<ChunkFeeder>(
@@ -144,8 +166,15 @@ void VideoWriter::write(const pc::Refresh& picture, long) {
 int VideoWriter::chunks_encoding() {
   int encoding = 0;
   for (Chunk& chunk : chunks_) {
-    if (!chunk.ended) chunk.ended = chunk.feeder->done() && chunk.ffmpeg->ended();
-    if (!chunk.ended) ++encoding;
+    if (chunk.ended) continue;
+    chunk.ended = chunk.feeder->done() && chunk.ffmpeg->ended();
+    if (chunk.ended) {
+      // What fed and encoded it is let go: a long video keeps only the chunks' files.
+      chunk.feeder.reset();
+      chunk.ffmpeg.reset();
+    } else {
+      ++encoding;
+    }
   }
   return encoding;
 }
@@ -171,6 +200,7 @@ void VideoWriter::finish(const Encoded& encoded) {
   }
   if (is_chunked(format_)) join_chunks();
   chunks_.clear();
+  check_recording(file_.temporary(), ffmpeg_sink(format_).check, pictures_, probe_, file_.target());
   file_.commit();
   std::error_code unknown;
   size_ = std::filesystem::file_size(file_.target(), unknown);

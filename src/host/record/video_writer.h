@@ -2,8 +2,10 @@
 // Recording to a video or an animated picture through the ffmpeg program: the pictures, at the
 // file's size, piped to it at the exact VGA rate (see video_format.h for the kinds). The lossy
 // videos are encoded in chunks of a fixed number of pictures by as many ffmpeg processes at a
-// time as there are workers, then joined without encoding again: chunk boundaries depend on
-// picture numbers alone, so the file is the same byte for byte whatever the number of workers.
+// time as there are workers, each with the encoder threads it is given, then joined without
+// encoding again: chunk boundaries depend on picture numbers alone, and the threads never on the
+// workers (encoder_plan.h), so the file is the same byte for byte whatever the number of
+// workers. The file takes its name only once it is found whole (recording_check.h).
 
 #include <csignal>
 #include <cstdint>
@@ -35,9 +37,11 @@ constexpr std::int64_t chunk_pictures = ChunkFeeder::queued_pictures;
 class VideoWriter final : public PictureSink {
  public:
   // Starts no ffmpeg yet but finds it; throws std::runtime_error, before any picture is made,
-  // when ffmpeg is not on PATH or the file cannot be written.
-  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
-              capture::PictureTiming timing, int workers);
+  // when ffmpeg (or ffprobe, which checks the file) is not on PATH, the file cannot be written
+  // or its path cannot be named to ffmpeg. workers: the ffmpeg processes at once; threads:
+  // each one's encoder threads for a chunked kind (0: ffmpeg's choice).
+  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, capture::PictureTiming timing,
+              int workers, int threads = 0);
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
   // Without finish(): stops every ffmpeg and removes every unfinished file.
@@ -50,6 +54,7 @@ class VideoWriter final : public PictureSink {
  private:
   struct Chunk {
     std::unique_ptr<files::ReplacingFile> scratch;  // none when ffmpeg writes the file itself
+    // Both gone once the chunk is encoded.
     std::unique_ptr<FfmpegProcess> ffmpeg;
     std::unique_ptr<ChunkFeeder> feeder;  // goes first, as it writes to ffmpeg
     std::int64_t pictures = 0;
@@ -69,10 +74,12 @@ class VideoWriter final : public PictureSink {
 
   files::ReplacingFile file_;
   std::filesystem::path program_;
+  std::filesystem::path probe_;  // ffprobe, when it is the one that checks the file
   VideoFormat format_;
   VideoSize video_size_;
   capture::PictureTiming timing_;
   int workers_;
+  int threads_;
   std::deque<Chunk> chunks_;
   std::int64_t pictures_ = 0;
   std::uintmax_t size_ = 0;
@@ -81,5 +88,9 @@ class VideoWriter final : public PictureSink {
 
 // The program's path in the folders of PATH, if it is there.
 std::optional<std::filesystem::path> find_program(const std::string& name);
+
+// Whether ffmpeg's list of a video's chunks can name files in this folder: its lines end at a
+// line feed or a carriage return, which no quoting carries.
+bool listable_path(const std::filesystem::path& file);
 
 }  // namespace quor::host
