@@ -26,7 +26,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 async function scrub(page, frame) {
   await page.locator('.timeline .frame').fill(String(frame));
   await page.locator('.timeline .frame').press('Enter');
-  await page.waitForFunction((f) => !window.quor_status.seeking && window.quor_status.frames === f, frame, { timeout: 120_000 });
+  await page.waitForFunction((f) => !window.quor_status?.seeking && window.quor_status?.frames === f, frame, { timeout: 120_000 });
   return page.evaluate(() => window.quor_status.seek_time);
 }
 
@@ -36,7 +36,7 @@ try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   // Past the start-up, where the demo makes up for the time the page took to load.
-  await page.waitForFunction(() => window.quor_status.frames > 35);
+  await page.waitForFunction(() => window.quor_status?.frames > 35);
   // From the start of one frame to the start of another some 10 s later, on the page's clock.
   const rate = await page.evaluate(async (ms) => {
     const at = () => [window.quor_status.frames, window.quor_status.frame_time];
@@ -56,7 +56,7 @@ try {
   console.log(`timeline: scrub to a frame passed, median of 21: ${median(back).toFixed(1)} ms` +
     ` (${Math.min(...back).toFixed(1)}..${Math.max(...back).toFixed(1)}; goal: at most 50 ms)`);
   await page.reload();
-  await page.waitForFunction(() => window.quor_status.frames > 5);
+  await page.waitForFunction(() => window.quor_status?.frames > 5);
   await page.locator('canvas').focus();
   await page.keyboard.press('Space');
   const far = await scrub(page, 30_000);
@@ -95,7 +95,7 @@ try {
     wire.push(response.headerValue('content-length').then(Number));
   });
   await studio.goto(`http://127.0.0.1:${server.address().port}/studio.html`);
-  await studio.waitForFunction(() => window.quor_status.refreshes > 10);
+  await studio.waitForFunction(() => window.quor_status?.refreshes > 10);
   const downloaded = (await Promise.all(loaded)).reduce((a, b) => a + b, 0);
   console.log(`studio page: ${downloaded} bytes loaded in ${loaded.length} files, everything included, before gzip` +
     ' (goal: at most 450 KB; the video muxer and the export module load only to export)');
@@ -107,7 +107,7 @@ try {
   for (let n = 0; n < 21; n++) {
     const runs = await studio.evaluate(() => window.quor_status.runs);
     await studio.keyboard.type(n % 2 ? '\n' : 'Q');
-    await studio.waitForFunction((r) => window.quor_status.runs > r && window.quor_status.first_refresh_time > 0, runs);
+    await studio.waitForFunction((r) => window.quor_status?.runs > r && window.quor_status?.first_refresh_time > 0, runs);
     latencies.push(await studio.evaluate(() => window.quor_status.first_refresh_time - window.quor_studio.edit_time));
     await studio.waitForTimeout(200);
   }

@@ -108,7 +108,7 @@ async function open_player() {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForFunction(() => window.quor_status.frames > 10);
+  await page.waitForFunction(() => window.quor_status?.frames > 10);
   await page.locator('.export summary').click();
   return { page, errors, close: () => context.close() };
 }
@@ -156,7 +156,7 @@ describe('exports from the player', () => {
     await page.keyboard.press('Space');
     await page.locator('.timeline .frame').fill('300');
     await page.locator('.timeline .frame').press('Enter');
-    await page.waitForFunction(() => !window.quor_status.seeking && window.quor_status.frames === 300);
+    await page.waitForFunction(() => !window.quor_status?.seeking && window.quor_status?.frames === 300);
     await page.locator('.export .kind').selectOption('png');
     const png = await downloaded(page, () => page.locator('.export .go').click());
     assert.equal(png.name, 'quor-frame-00300.png');

@@ -32,12 +32,12 @@ test('in Firefox: the player plays and a scrub shows the recorded frame', async 
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.quor_status.frames > 10, null, { timeout: 20_000 });
+    await page.waitForFunction(() => window.quor_status?.frames > 10, null, { timeout: 20_000 });
     await page.locator('canvas').focus();
     await page.keyboard.press('Space');
     await page.locator('.timeline .frame').fill('100');
     await page.locator('.timeline .frame').press('Enter');
-    await page.waitForFunction(() => !window.quor_status.seeking && window.quor_status.frames === 100);
+    await page.waitForFunction(() => !window.quor_status?.seeking && window.quor_status?.frames === 100);
     const out = path.join(scratch, 'frames');
     const { code, stderr } = run_native(quor, site, ['--record', out, '--from', '100', '--frames', '100']);
     assert.equal(code, 0, stderr);

@@ -113,13 +113,13 @@ async function note(page) {
 }
 
 async function studio_plays_default(page) {
-  await page.waitForFunction(() => window.quor_studio?.bytes && window.quor_status.refreshes > 5, null, { timeout: 15_000 });
+  await page.waitForFunction(() => window.quor_studio?.bytes && window.quor_status?.refreshes > 5, null, { timeout: 15_000 });
   const bytes = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
   assert.ok(bytes.equals(default_inf()), 'not the default demo');
 }
 
 async function player_plays(page) {
-  await page.waitForFunction(() => window.quor_status?.state === 'running' && window.quor_status.refreshes > 5, null, { timeout: 15_000 });
+  await page.waitForFunction(() => window.quor_status?.state === 'running' && window.quor_status?.refreshes > 5, null, { timeout: 15_000 });
 }
 
 function default_sources() {
@@ -259,7 +259,7 @@ describe('files picked or dropped', () => {
         assert.deepEqual(await page.evaluate(() => [window.quor_studio.sources().font, window.quor_studio.sources().plane.name]),
           [null, 'plane.conf'], `${name} was taken`);
         const frames = await page.evaluate(() => window.quor_status.frames);
-        await page.waitForFunction((f) => window.quor_status.frames > f + 5, frames);
+        await page.waitForFunction((f) => window.quor_status?.frames > f + 5, frames);
       }
     });
   });
@@ -287,7 +287,7 @@ describe('files picked or dropped', () => {
         await drop_unreadable(page);
         assert.match(await note(page), /^stale\.inf: cannot be read: \S/);
         assert.equal(await page.evaluate(() => window.quor_status.runs), runs);
-        await page.waitForFunction(() => window.quor_status.state === 'running');
+        await page.waitForFunction(() => window.quor_status?.state === 'running');
       });
     }
   });
@@ -303,7 +303,7 @@ describe('the studio\'s own sources', () => {
       const rebuilt = async (action) => {
         const builds = await page.evaluate(() => window.quor_studio.builds);
         await action();
-        await page.waitForFunction((b) => window.quor_studio.builds > b, builds);
+        await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
       };
       await page.goto(`${origin}/studio.html`);
       await page.waitForFunction(() => window.quor_studio?.builds > 0);
@@ -366,7 +366,7 @@ describe('the studio\'s own sources', () => {
         area.dispatchEvent(new Event('input'));
       });
       // Built (and refused) too: the gutter marks the line past the crawl's last, out of view.
-      await page.waitForFunction((b) => window.quor_studio.builds > b, builds);
+      await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
       const top = await gutter();
       assert.ok(top.elements < 10, `${top.elements} elements`);
       assert.deepEqual(top.numbers.slice(0, 3), [1, 2, 3]);

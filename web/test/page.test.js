@@ -91,7 +91,7 @@ describe('the demo in the page', () => {
   }
 
   test('runs at the demo\'s own pace', async () => {
-    await page.page.waitForFunction(() => window.quor_status.frames > 0);
+    await page.page.waitForFunction(() => window.quor_status?.frames > 0);
     const first = await page.status();
     const started = Date.now();
     await page.page.waitForTimeout(3000);
@@ -116,7 +116,7 @@ describe('the demo in the page', () => {
     }
 
     await page.page.keyboard.press('F12');
-    await page.page.waitForFunction(() => window.quor_status.state !== 'running');
+    await page.page.waitForFunction(() => window.quor_status?.state !== 'running');
     const ended = await page.status();
     assert.deepEqual([ended.state, ended.mode], ['ended', 0x03]);
     const box = await page.page.locator('canvas').boundingBox();
@@ -144,7 +144,7 @@ describe('the demo in the page', () => {
 
   test('starts a fresh run on a click, from the first refresh', async () => {
     await page.page.locator('canvas').click();
-    await page.page.waitForFunction(() => window.quor_status.frames > 20);
+    await page.page.waitForFunction(() => window.quor_status?.frames > 20);
     const again = await page.status();
     assert.deepEqual([again.runs, again.state, again.mode], [2, 'running', 0x13]);
     assert.equal(await page.page.locator('#hint').isVisible(), false);
@@ -168,7 +168,7 @@ describe('a resource file the demo cannot use', () => {
     assert.ok(native.stderr.startsWith('Quor.inf: no such file in '), native.stderr);
     const page = await open_page(folder);
     try {
-      await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+      await page.page.waitForFunction(() => window.quor_status?.state === 'failed', null, { timeout: 10_000 });
       const message = await page.page.locator('#message').textContent();
       assert.match(message, /^Quor.inf: no such file beside this page \(drop a Quor.inf onto it, or make one in the studio\)\n$/);
       assert.equal(await page.page.locator('canvas').isVisible(), false);
@@ -189,7 +189,7 @@ describe('a resource file the demo cannot use', () => {
       assert.notEqual(native.code, 0);
       const page = await open_page(folder);
       try {
-        await page.page.waitForFunction(() => window.quor_status.state === 'failed', null, { timeout: 10_000 });
+        await page.page.waitForFunction(() => window.quor_status?.state === 'failed', null, { timeout: 10_000 });
         const message = await page.page.locator('#message').textContent();
         assert.equal(message, native.stderr);
         assert.equal(await page.page.locator('canvas').isVisible(), false);

@@ -68,10 +68,10 @@ describe('at 390x844 with touch', () => {
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'no sideways scrolling');
 
         await page.locator('canvas').tap();
-        await page.waitForFunction(() => window.quor_status.state === 'ended');
+        await page.waitForFunction(() => window.quor_status?.state === 'ended');
         const runs = await page.evaluate(() => window.quor_status.runs);
         await page.locator('canvas').tap();
-        await page.waitForFunction((r) => window.quor_status.runs === r + 1 && window.quor_status.frames > 5, runs);
+        await page.waitForFunction((r) => window.quor_status?.runs === r + 1 && window.quor_status?.frames > 5, runs);
         assert.deepEqual(errors, []);
       } finally {
         await close();

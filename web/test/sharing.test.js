@@ -82,7 +82,7 @@ describe('a page of its own', () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
     try {
       const { page } = await open(`${origin}/`, context);
-      await page.waitForFunction(() => window.quor_status.frames > 5);
+      await page.waitForFunction(() => window.quor_status?.frames > 5);
       await page.locator('.export summary').click();
       await page.locator('.export .kind').selectOption('page');
       const html = await downloaded(page, () => page.locator('.export .go').click());
@@ -97,7 +97,7 @@ describe('a page of its own', () => {
       await own.page.keyboard.press('Space');
       await own.page.locator('.timeline .frame').fill('300');
       await own.page.locator('.timeline .frame').press('Enter');
-      await own.page.waitForFunction(() => !window.quor_status.seeking && window.quor_status.frames === 300);
+      await own.page.waitForFunction(() => !window.quor_status?.seeking && window.quor_status?.frames === 300);
       const shown = scale_back(await own.page.locator('canvas').screenshot(), 320, 200).rgb;
       assert.ok(shown.equals(native_frame(site, 300)), 'frame 300 as quor --record has it');
       assert.deepEqual(own.errors, []);
@@ -115,10 +115,10 @@ describe('from the studio', () => {
   before(async () => {
     context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
     studio = await open(`${origin}/studio.html`, context);
-    await studio.page.waitForFunction(() => window.quor_status.refreshes > 10);
+    await studio.page.waitForFunction(() => window.quor_status?.refreshes > 10);
     const builds = await studio.page.evaluate(() => window.quor_studio.builds);
     await type_at_end(studio.page, '#crawl', 'A LINE THAT BUILT\n');
-    await studio.page.waitForFunction((b) => window.quor_studio.builds > b && window.quor_studio.error === null
+    await studio.page.waitForFunction((b) => window.quor_studio?.builds > b && window.quor_studio?.error === null
       && window.quor_status.refreshes > 10, builds);
     good = Buffer.from(await studio.page.evaluate(() => [...window.quor_studio.bytes]));
     good_dir = folder('good');
@@ -145,7 +145,7 @@ describe('from the studio', () => {
     }
     assert.equal(await embedded.page.getByRole('button', { name: 'Full screen (Esc leaves it)' }).isVisible(), true);
     await embedded.page.locator('canvas').click({ position: { x: 20, y: 20 } });
-    await embedded.page.waitForFunction(() => window.quor_status.refreshes > 20);
+    await embedded.page.waitForFunction(() => window.quor_status?.refreshes > 20);
     // The full-screen button lies over the stage's corner: out of the picture compared.
     await embedded.page.evaluate(() => (document.querySelector('.screen > .fullscreen').style.visibility = 'hidden'));
     await assert_canvas_shows(embedded.page, record_refreshes(quor, good_dir, path.join(folder('embed'), 'refreshes'), 600));
@@ -157,7 +157,7 @@ describe('from the studio', () => {
     const { page } = studio;
     const builds = await page.evaluate(() => window.quor_studio.builds);
     await type_at_end(page, '#crawl', 'x'.repeat(41));
-    await page.waitForFunction((b) => window.quor_studio.builds > b, builds);
+    await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
     const mistake = await page.evaluate(() => window.quor_studio.error);
     assert.match(mistake, /^crawl\.txt:\d+:/);
     const line = `The sources have a mistake (${mistake}), so this carries the last demo that built.`;

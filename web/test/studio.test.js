@@ -72,7 +72,7 @@ test('the studio loads at most 140 KB over the wire', async () => {
   const fetched = [];
   page.on('response', (response) => fetched.push(new URL(response.url()).pathname));
   await page.goto(origin + '/studio.html');
-  await page.waitForFunction(() => window.quor_status.refreshes > 10);
+  await page.waitForFunction(() => window.quor_status?.refreshes > 10);
   await context.close();
   const bytes = fetched
     .map((name) => path.join(site, name.endsWith('/') ? name + 'index.html' : name))
@@ -86,7 +86,7 @@ const studio_state = (page) => page.evaluate(() => ({
 
 // Waits for the build after the one counted in `before` and for the demo to show it a while.
 async function wait_for_rebuild(page, before_builds, runs) {
-  await page.waitForFunction(([b, r]) => window.quor_studio.builds > b && window.quor_status.runs > r
+  await page.waitForFunction(([b, r]) => window.quor_studio?.builds > b && window.quor_status?.runs > r
     && window.quor_status.refreshes > 20, [before_builds, runs], { timeout: 10_000 });
 }
 
@@ -124,7 +124,7 @@ describe('editing in the studio', () => {
   let studio;
   before(async () => {
     studio = await open();
-    await studio.page.waitForFunction(() => window.quor_status.refreshes > 10);
+    await studio.page.waitForFunction(() => window.quor_status?.refreshes > 10);
   });
   after(async () => studio.close());
 
@@ -168,7 +168,7 @@ describe('editing in the studio', () => {
       const { page } = studio;
       const at = await studio_state(page);
       await type_at_end(page, '#crawl', line);
-      await page.waitForFunction((b) => window.quor_studio.builds > b, at.builds);
+      await page.waitForFunction((b) => window.quor_studio?.builds > b, at.builds);
       const dir = folder('mistake');
       const crawl = await page.locator('#crawl').inputValue();
       fs.writeFileSync(path.join(dir, 'crawl.txt'), crawl);
@@ -199,10 +199,10 @@ describe('editing in the studio', () => {
     const { page } = studio;
     await page.check('#keep-frame');
     try {
-      await page.waitForFunction(() => window.quor_status.frames > 120);
+      await page.waitForFunction(() => window.quor_status?.frames > 120);
       const at = await studio_state(page);
       await type_at_end(page, '#crawl', 'KEPT\n');
-      await page.waitForFunction(([b, r]) => window.quor_studio.builds > b && window.quor_status.runs > r
+      await page.waitForFunction(([b, r]) => window.quor_studio?.builds > b && window.quor_status?.runs > r
         && window.quor_status.first_refresh_time > 0, [at.builds, at.runs], { timeout: 10_000 });
       const resumed = await studio_state(page);
       assert.ok(resumed.frames >= at.frames, `resumed at frame ${resumed.frames}, had reached ${at.frames}`);
@@ -256,7 +256,7 @@ describe('editing in the studio', () => {
     const set = async (name, value) => {
       const at = await studio_state(page);
       await page.fill(`#${name}-number`, String(value));
-      await page.waitForFunction((b) => window.quor_studio.builds > b, at.builds);
+      await page.waitForFunction((b) => window.quor_studio?.builds > b, at.builds);
       return (await studio_state(page)).error;
     };
     for (const s of settings) {
@@ -283,7 +283,7 @@ describe('editing in the studio', () => {
     const { page } = studio;
     const crawl = await page.inputValue('#crawl');
     await page.reload();
-    await page.waitForFunction(() => window.quor_studio.builds > 0 && window.quor_status.refreshes > 5);
+    await page.waitForFunction(() => window.quor_studio?.builds > 0 && window.quor_status?.refreshes > 5);
     assert.equal(await page.inputValue('#crawl'), crawl);
     assert.match(crawl, /A LINE OF MY OWN/);
     const at = await studio_state(page);
@@ -298,11 +298,11 @@ describe('editing in the studio', () => {
     const { page } = studio;
     await page.locator('canvas').click();
     await page.keyboard.press('KeyQ');
-    await page.waitForFunction(() => window.quor_status.state === 'ended');
+    await page.waitForFunction(() => window.quor_status?.state === 'ended');
     assert.equal(await page.locator('#hint').isVisible(), true);
     const runs = (await studio_state(page)).runs;
     await page.locator('canvas').click();
-    await page.waitForFunction((r) => window.quor_status.runs > r && window.quor_status.frames > 5, runs);
+    await page.waitForFunction((r) => window.quor_status?.runs > r && window.quor_status?.frames > 5, runs);
     assert.equal(await page.locator('#hint').isVisible(), false);
     assert.deepEqual(studio.errors, []);
   });
@@ -315,7 +315,7 @@ describe('sharing', () => {
     let dir;
     try {
       const { page } = author;
-      await page.waitForFunction(() => window.quor_studio.builds > 0);
+      await page.waitForFunction(() => window.quor_studio?.builds > 0);
       const at = await studio_state(page);
       await type_at_end(page, '#crawl', 'SHARED WITH A FRIEND\n');
       await page.fill('#message', 'A message only this link holds ... ');
@@ -333,7 +333,7 @@ describe('sharing', () => {
     for (const address of [`/studio.html${link.hash}`, `/index.html${link.hash}`]) {
       const friend = await open(address);
       try {
-        await friend.page.waitForFunction(() => window.quor_status.refreshes > 20, null, { timeout: 10_000 });
+        await friend.page.waitForFunction(() => window.quor_status?.refreshes > 20, null, { timeout: 10_000 });
         await assert_canvas_shows(friend.page, refresh);
         if (address.startsWith('/studio')) {
           assert.match(await friend.page.locator('#crawl').inputValue(), /SHARED WITH A FRIEND/);
@@ -350,7 +350,7 @@ describe('sharing', () => {
     for (const address of ['/studio.html#AAAAnot-a-demo', '/index.html#eJzLSM3JyQcABiwCFQ']) {
       const friend = await open(address);
       try {
-        await friend.page.waitForFunction(() => window.quor_status.refreshes > 5, null, { timeout: 10_000 });
+        await friend.page.waitForFunction(() => window.quor_status?.refreshes > 5, null, { timeout: 10_000 });
         const note = (await friend.page.locator('#note').textContent()).trim();
         assert.match(note, /link/);
         assert.equal(note.split('\n').length, 1);
@@ -412,7 +412,7 @@ describe('opening a Quor.inf', () => {
     const studio = await open();
     try {
       const { page } = studio;
-      await page.waitForFunction(() => window.quor_studio.builds > 0);
+      await page.waitForFunction(() => window.quor_studio?.builds > 0);
       const at = await studio_state(page);
       await drop(page, 'foreign.inf', file);
       await wait_for_rebuild(page, at.builds, at.runs);
@@ -438,9 +438,9 @@ describe('opening a Quor.inf', () => {
     const player = await open('/index.html');
     try {
       const { page } = player;
-      await page.waitForFunction(() => window.quor_status.refreshes > 5);
+      await page.waitForFunction(() => window.quor_status?.refreshes > 5);
       await drop(page, 'Quor.inf', file);
-      await page.waitForFunction(() => window.quor_status.runs === 2 && window.quor_status.refreshes > 20);
+      await page.waitForFunction(() => window.quor_status?.runs === 2 && window.quor_status?.refreshes > 20);
       await assert_canvas_shows(page, refresh);
       for (const bytes of unplayable) {
         const broken = folder('broken');
@@ -453,7 +453,7 @@ describe('opening a Quor.inf', () => {
         }
         const runs = await page.evaluate(() => window.quor_status.runs);
         await drop(page, 'Quor.inf', bytes);
-        await page.waitForFunction((r) => window.quor_status.runs > r && window.quor_status.state === 'failed', runs);
+        await page.waitForFunction((r) => window.quor_status?.runs > r && window.quor_status?.state === 'failed', runs);
         assert.equal(await page.locator('#message').textContent(), native_error);
       }
       assert.deepEqual(player.errors, []);

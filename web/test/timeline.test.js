@@ -53,7 +53,7 @@ async function shown_rgb(page) {
 
 // Waits until frame n is shown and the run holds there.
 async function wait_for_frame(page, n) {
-  await page.waitForFunction((frame) => !window.quor_status.seeking && window.quor_status.frames === frame, n,
+  await page.waitForFunction((frame) => !window.quor_status?.seeking && window.quor_status?.frames === frame, n,
     { timeout: 30_000 });
 }
 
@@ -62,7 +62,7 @@ describe('the timeline in the player', () => {
   before(async () => {
     page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.quor_status.frames > 10);
+    await page.waitForFunction(() => window.quor_status?.frames > 10);
   });
   after(async () => page.close());
 
@@ -101,7 +101,7 @@ describe('the timeline in the player', () => {
     assert.ok((await shown_rgb(page)).equals(native_frame(201)), 'one frame on');
     const at_201 = await status(page);
     await page.keyboard.press('Shift+ArrowRight');
-    await page.waitForFunction((r) => window.quor_status.refreshes === r + 1, at_201.refreshes);
+    await page.waitForFunction((r) => window.quor_status?.refreshes === r + 1, at_201.refreshes);
     await page.waitForTimeout(200);
     assert.equal((await status(page)).refreshes, at_201.refreshes + 1, 'one refresh on, and no more');
     await page.keyboard.press('ArrowLeft');
