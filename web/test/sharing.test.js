@@ -162,8 +162,11 @@ describe('from the studio', () => {
     assert.match(mistake, /^crawl\.txt:\d+:/);
     const line = `The sources have a mistake (${mistake}), so this carries the last demo that built.`;
 
+    // The note follows the click once the link is made.
+    const says = (selector) => page.waitForFunction(([s, l]) => document.querySelector(s)?.textContent === l,
+      [selector, line]).then(() => page.locator(selector).textContent(), () => page.locator(selector).textContent());
     await page.locator('#share').click();
-    assert.equal(await page.locator('#note').textContent(), line);
+    assert.equal(await says('#note'), line);
     const shared = await open(await page.evaluate(() => location.href), context);
     await shared.page.waitForFunction(() => window.quor_studio?.bytes);
     assert.ok(Buffer.from(await shared.page.evaluate(() => [...window.quor_studio.bytes])).equals(good), 'the link holds the demo that built');
@@ -171,14 +174,14 @@ describe('from the studio', () => {
 
     const inf = await downloaded(page, () => page.locator('#download-inf').click());
     assert.ok(inf.bytes.equals(good), 'Quor.inf is the demo that built');
-    assert.equal(await page.locator('#note').textContent(), line);
+    assert.equal(await says('#note'), line);
 
     if (!(await page.locator('.export-panel').isVisible())) await page.locator('.export summary').click();
     await page.locator('.export .kind').selectOption('gif');
     await page.locator('.export .from').fill('1');
     await page.locator('.export .to').fill('30');
     const gif = await downloaded(page, () => page.locator('.export .go').click());
-    assert.equal(await page.locator('.export-message').textContent(), line);
+    assert.equal(await says('.export-message'), line);
     const out = path.join(folder('native-gif'), 'x.gif');
     const { code, stderr } = run_native(quor, good_dir, ['--record', out, '--frames', '30', '--quiet']);
     assert.equal(code, 0, stderr);
