@@ -132,16 +132,16 @@ async function respond(root, request, response) {
     answer(response, 405);
     return;
   }
-  const original = await file_for(root, request.url);
-  if (original.status) {
-    answer(response, original.status);
+  const uncompressed = await file_for(root, request.url);
+  if (uncompressed.status) {
+    answer(response, uncompressed.status);
     return;
   }
-  const copy = await best_copy(root, request, original);
-  if (copy) await original.handle.close();
-  const file = copy ?? original;
+  const copy = await best_copy(root, request, uncompressed);
+  if (copy) await uncompressed.handle.close();
+  const file = copy ?? uncompressed;
   response.writeHead(200, {
-    'Content-Type': content_types[path.extname(original.real)] ?? 'application/octet-stream',
+    'Content-Type': content_types[path.extname(uncompressed.real)] ?? 'application/octet-stream',
     'Content-Length': file.size,
     'Cache-Control': 'no-cache',
     'Vary': 'Accept-Encoding',
