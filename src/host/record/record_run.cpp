@@ -20,6 +20,7 @@
 #include "host/record/recording_kind.h"
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
+#include "host/record/webp_writer.h"
 #include "resources/printable_text.h"
 #include "resources/resource_types.h"
 #include "session/demo_session.h"
@@ -56,6 +57,9 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                  },
                  [&](const GifSink&) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<GifWriter>(path, timing, enlargement, workers);
+                 },
+                 [&](const WebpSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<WebpWriter>(path, timing, enlargement);
                  },
                  [&](const FfmpegSink& ffmpeg) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<VideoWriter>(

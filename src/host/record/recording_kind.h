@@ -17,6 +17,7 @@ namespace quor::host {
 // The sinks that write a kind's pictures.
 struct PngFolderSink {};
 struct GifSink {};
+struct WebpSink {};
 // ffmpeg's arguments for 32-bit BGRA pictures already at the file's size.
 struct FfmpegSink {
   VideoFormat format;
@@ -25,7 +26,7 @@ struct FfmpegSink {
   // The container the chunks are joined in; none for a file made in one piece.
   std::vector<std::string> joined;
 };
-using Sink = std::variant<PngFolderSink, GifSink, FfmpegSink>;
+using Sink = std::variant<PngFolderSink, GifSink, WebpSink, FfmpegSink>;
 
 struct RecordingKind {
   std::string_view extension;  // lower case with its dot; empty for the folder
