@@ -28,6 +28,7 @@ std::string sink_name(const host::Sink& sink) {
   if (std::holds_alternative<host::PngFolderSink>(sink)) return "folder";
   if (std::holds_alternative<host::GifSink>(sink)) return "gif";
   if (std::holds_alternative<host::WebpSink>(sink)) return "webp";
+  if (std::holds_alternative<host::ApngSink>(sink)) return "apng";
   return "ffmpeg";
 }
 
@@ -47,7 +48,7 @@ TEST(RecordingKind, EachExtensionInAnyCaseMakesItsSink) {
       {"a/b.d/", "folder", {}, true},
       {"demo.gif", "gif", {}, true},
       {"DEMO.GIF", "gif", {}, true},
-      {"demo.Apng", "ffmpeg", VideoFormat::apng, true},
+      {"demo.Apng", "apng", {}, true},
       {"demo.WEBP", "webp", {}, true},
       {"demo.mp4", "ffmpeg", VideoFormat::mp4, false},
       {"demo.MP4", "ffmpeg", VideoFormat::mp4, false},
@@ -81,7 +82,7 @@ TEST(RecordingKind, EachExtensionInAnyCaseMakesItsSink) {
 // chunks and joined.
 TEST(RecordingKind, EveryVideoFormatHasItsRowAndOnlyLossyOnesAreChunked) {
   for (VideoFormat format : {VideoFormat::mp4, VideoFormat::webm, VideoFormat::mkv,
-                             VideoFormat::mov, VideoFormat::avi, VideoFormat::apng}) {
+                             VideoFormat::mov, VideoFormat::avi}) {
     SCOPED_TRACE(static_cast<int>(format));
     EXPECT_EQ(host::ffmpeg_sink(format).format, format);
     EXPECT_FALSE(host::encoder_arguments(format).empty());

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "capture/enlargement.h"
+#include "host/record/apng_writer.h"
 #include "host/record/gif_writer.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_timing.h"
@@ -57,6 +58,9 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                  },
                  [&](const GifSink&) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<GifWriter>(path, timing, enlargement, workers);
+                 },
+                 [&](const ApngSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<ApngWriter>(path, timing, enlargement, workers);
                  },
                  [&](const WebpSink&) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<WebpWriter>(path, timing, enlargement);

@@ -61,9 +61,7 @@ const std::vector<RecordingKind>& table() {
   static const std::vector<RecordingKind> kinds = {
       {"", "folder of PNG pictures", exact, vga_size, PngFolderSink{}},
       {".gif", "animated GIF", exact, vga_size, GifSink{}},
-      {".apng", "animated PNG", exact, vga_size,
-       whole(VideoFormat::apng,
-             {"-c:v", "apng", "-pix_fmt", "rgb24", "-plays", "0", "-f", "apng"})},
+      {".apng", "animated PNG", exact, vga_size, ApngSink{}},
       {".webp", "animated WebP", exact, vga_size, WebpSink{}},
       {".mp4", "H.264 video", lossy, video_size,
        chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"})},

@@ -18,6 +18,7 @@ namespace quor::host {
 struct PngFolderSink {};
 struct GifSink {};
 struct WebpSink {};
+struct ApngSink {};
 // ffmpeg's arguments for 32-bit BGRA pictures already at the file's size.
 struct FfmpegSink {
   VideoFormat format;
@@ -26,7 +27,7 @@ struct FfmpegSink {
   // The container the chunks are joined in; none for a file made in one piece.
   std::vector<std::string> joined;
 };
-using Sink = std::variant<PngFolderSink, GifSink, WebpSink, FfmpegSink>;
+using Sink = std::variant<PngFolderSink, GifSink, ApngSink, WebpSink, FfmpegSink>;
 
 struct RecordingKind {
   std::string_view extension;  // lower case with its dot; empty for the folder
