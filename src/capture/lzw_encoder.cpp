@@ -27,7 +27,9 @@ struct LzwEncoder::Match {
   std::uint32_t first;  // what its first pixel is written as
 };
 
-std::uint32_t LzwEncoder::find(std::uint32_t prefix, std::uint32_t pixel) {
+// Inlined into the search, where most of the encoder's time goes.
+[[gnu::always_inline]] inline std::uint32_t LzwEncoder::find(std::uint32_t prefix,
+                                                             std::uint32_t pixel) {
   if (pixel == transparent_) return transparent_child_[prefix];
   const std::uint32_t last = last_child_[prefix];
   if (last >> 12 == pixel) return last & 0xFFF;
