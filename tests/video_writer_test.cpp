@@ -1,6 +1,6 @@
-// Recording to a video or an animated picture through ffmpeg, checked with ffprobe, decoded with
-// ffmpeg (libwebp for WebP, which Debian's ffmpeg cannot decode when animated) and compared with
-// the PNG pictures of the same run; and how it fails.
+// Recording to a video through ffmpeg, checked with ffprobe, decoded with ffmpeg and compared
+// with the PNG pictures of the same run, as are the animated PNG and WebP of such a run (WebP
+// decoded by libwebp, as Debian's ffmpeg cannot when animated); and how it fails.
 
 #include "host/record/video_writer.h"
 
