@@ -1,13 +1,15 @@
 // Recording on every core: the PNG folder and the GIF on 1 worker (the single-worker path,
 // which for PNG is the path of a recording before the worker pool) and on more, each reporting
-// its pictures per second and its speed as a multiple of 1 worker's in the same run; the LZW
-// count that picks each GIF image's encoding and our LZW encoder, each beside giflib encoding
-// the same pixels; one GIF image made of each picture and the picture before it, as a worker
-// makes it, at 320x200 and 1600x1200; and the video's scaling of a picture to 1280x960 beside
-// a copy of the bytes it writes. The pictures are 600 frames of the default demo from frame
-// 1000, made once before the first benchmark. The videos (MP4 and WebM at 1280x960) take
-// those pictures twice over, 1200 in all: 8 chunks of 150, each encoded by an ffmpeg of its
-// own, then joined; on 1 worker, the baseline, the chunks are encoded one after another.
+// its pictures per second and its speed as a multiple of 1 worker's in the same run; our LZW
+// encoder counting and encoding a picture, each beside giflib encoding the same pixels; one GIF
+// image made of each picture and the picture before it, as a worker makes it, at 320x200 and
+// 1600x1200, after the crawl's pass and in it; and the video's scaling of a picture to
+// 1280x960 beside a copy of the bytes it writes. The pictures are 600 frames of the default
+// demo from frame 1000 (the stars and the scroller), made once before the first benchmark,
+// and for the GIF's images also the crawl's pass, frames 1 to 421. The videos (MP4 and WebM at
+// 1280x960) take the 600 pictures twice over, 1200 in all: 8 chunks of 150, each encoded by an
+// ffmpeg of its own, then joined; on 1 worker, the baseline, the chunks are encoded one after
+// another.
 //   quor_bench --benchmark_filter=Record
 
 #include <benchmark/benchmark.h>
@@ -46,18 +48,28 @@ class Collector final : public host::PictureSink {
   std::vector<pc::Refresh> pictures;
 };
 
+// The pictures of the default demo from frame `first` to `last`.
+std::vector<pc::Refresh> pictures_of(long first, long last) {
+  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
+  const std::vector<Byte> file{std::istreambuf_iterator<char>(in), {}};
+  Collector collector;
+  session::DemoSession session;
+  host::Recorder recorder(collector, {first, last, false});
+  session.attach(&recorder);
+  session.end_after(last);
+  session.run(file);
+  return collector.pictures;
+}
+
+// After the crawl's one pass: the stars and the scroller.
 const std::vector<pc::Refresh>& demo_pictures() {
-  static const std::vector<pc::Refresh> pictures = [] {
-    std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
-    const std::vector<Byte> file{std::istreambuf_iterator<char>(in), {}};
-    Collector collector;
-    session::DemoSession session;
-    host::Recorder recorder(collector, {1000, 1599, false});
-    session.attach(&recorder);
-    session.end_after(1599);
-    session.run(file);
-    return collector.pictures;
-  }();
+  static const std::vector<pc::Refresh> pictures = pictures_of(1000, 1599);
+  return pictures;
+}
+
+// The crawl's pass, with the stars and the scroller.
+const std::vector<pc::Refresh>& crawl_pictures() {
+  static const std::vector<pc::Refresh> pictures = pictures_of(1, 421);
   return pictures;
 }
 
@@ -221,7 +233,8 @@ BENCHMARK(BM_RecordGifTrialEncodedByGiflib)->Unit(benchmark::kMicrosecond);
 void BM_RecordGifTrialCounted(benchmark::State& state) {
   capture::LzwEncoder lzw;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize(lzw.size(lzw_pixels(), 8));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(lzw.size(capture::LzwPixels{lzw_pixels(), {}, 0}, 8));
   report_beside_giflib(
       state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
@@ -233,7 +246,7 @@ void BM_RecordGifTrialEncoded(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     out.clear();
-    lzw.encode(lzw_pixels(), 8, out);
+    lzw.encode(capture::LzwPixels{lzw_pixels(), {}, 0}, 8, out);
     benchmark::DoNotOptimize(out.data());
   }
   report_beside_giflib(
@@ -242,25 +255,24 @@ void BM_RecordGifTrialEncoded(benchmark::State& state) {
 BENCHMARK(BM_RecordGifTrialEncoded)->Unit(benchmark::kMicrosecond);
 
 // The global table a recording of the pictures gets.
-const capture::GlobalTable& demo_global_table() {
-  static const capture::GlobalTable table = [] {
-    capture::GlobalColours colours;
-    const pc::Refresh* previous = nullptr;
-    for (const pc::Refresh& p : demo_pictures()) {
-      colours.add(capture::changed_colours(previous, p));
-      previous = &p;
-    }
-    return colours.table();
-  }();
-  return table;
+capture::GlobalTable global_table_of(const std::vector<pc::Refresh>& pictures) {
+  capture::GlobalColours colours;
+  const pc::Refresh* previous = nullptr;
+  for (const pc::Refresh& p : pictures) {
+    colours.add(capture::changed_colours(previous, p));
+    previous = &p;
+  }
+  return colours.table();
 }
 
-// Argument: the enlargement on both axes, 1 or 5 by 6.
+// Arguments: the enlargement on both axes, 1 or 5 by 6; the pictures, 0 after the crawl's
+// pass, 1 the crawl's pass.
 void BM_RecordGifImagePerPicture(benchmark::State& state) {
-  const std::vector<pc::Refresh>& pictures = demo_pictures();
+  const bool crawl = state.range(1) == 1;
+  const std::vector<pc::Refresh>& pictures = crawl ? crawl_pictures() : demo_pictures();
   const capture::Enlargement enlargement =
       state.range(0) == 1 ? capture::Enlargement{} : capture::Enlargement{5, 6};
-  const capture::GlobalTable& global = demo_global_table();
+  const capture::GlobalTable& global = global_table_of(pictures);
   // Every fifth picture, each over the one before it.
   constexpr std::size_t apart = 5;
   capture::LzwEncoder lzw;
@@ -275,7 +287,9 @@ void BM_RecordGifImagePerPicture(benchmark::State& state) {
   state.counters["bytes/picture"] = static_cast<double>(bytes) / images;
   state.counters["pictures/s"] = benchmark::Counter(images, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RecordGifImagePerPicture)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordGifImagePerPicture)
+    ->ArgsProduct({{1, 5}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The scaling of each picture, as a video's thread does it, beside copying the bytes it makes;
 // the time reported is the scaling's.

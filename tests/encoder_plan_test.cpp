@@ -63,7 +63,11 @@ TEST(EncoderPlan, WorkersAndThreadsForTheMemoryAndProcessors) {
       {"pictures", {7680, 4200}, 15, 15, gib, 12, 0, true},
       {"a.gif", {7680, 4200}, 15, 15, 4 * gib, 15, 0, false},
       {"a.gif", {7680, 4200}, 15, 15, 2 * gib, 10, 0, true},
-      // One ffmpeg for the other kinds, however many asked; refused where it does not fit.
+      {"a.apng", {320, 200}, 15, 4, 21 * gib, 15, 0, false},
+      {"a.apng", {7680, 4200}, 15, 15, 2 * gib, 8, 0, true},
+      // One encoder for the other kinds, however many asked; refused where it does not fit.
+      {"a.webp", {320, 200}, 15, 15, 21 * gib, 1, 0, false},
+      {"a.webp", {7680, 4200}, 15, 15, gib, 0, 0, true},
       {"a.mov", {320, 200}, 15, 15, 21 * gib, 1, 0, false},
       {"a.avi", {7680, 4200}, 15, 15, 16 * gib, 1, 0, false},
       {"a.avi", {7680, 4200}, 15, 15, 8 * gib, 0, 0, true},

@@ -1,11 +1,13 @@
 #pragma once
-// giflib's encoder as the reference that our GIF bytes are compared with: what it writes into
-// memory, call by call.
+// giflib as the reference that our GIF bytes are compared with: what its encoder writes into
+// memory, call by call, and what its decoder makes of LZW data.
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -85,6 +87,55 @@ inline std::vector<std::uint8_t> giflib_lzw(std::vector<std::uint8_t> pixels, in
   const std::vector<std::uint8_t> rest = gif.take();
   lzw.insert(lzw.end(), rest.begin(), rest.end());
   return lzw;
+}
+
+// The pixels giflib decodes from LZW data (from the code-size byte to the block terminator)
+// as the one image of a screen of `width` by `height` whose global table has 2^code_bits
+// entries; empty, with a failure added, when giflib cannot.
+inline std::vector<std::uint8_t> giflib_pixels(const std::vector<std::uint8_t>& lzw, int width,
+                                               int height, int code_bits) {
+  std::vector<std::uint8_t> file = {'G', 'I', 'F', '8', '9', 'a'};
+  const auto put_u16 = [&](int v) {
+    file.push_back(static_cast<std::uint8_t>(v));
+    file.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  put_u16(width);
+  put_u16(height);
+  file.insert(file.end(), {static_cast<std::uint8_t>(0xF0 | (code_bits - 1)), 0, 0});
+  file.resize(file.size() + 3 * (std::size_t{1} << code_bits), 0);
+  file.push_back(0x2C);
+  for (const int v : {0, 0, width, height}) put_u16(v);
+  file.push_back(0);
+  file.insert(file.end(), lzw.begin(), lzw.end());
+  file.push_back(0x3B);
+
+  struct Reader {
+    const std::vector<std::uint8_t>* file;
+    std::size_t at = 0;
+  } reader{&file};
+  const auto read = [](GifFileType* gif, GifByteType* to, int count) {
+    auto& r = *static_cast<Reader*>(gif->UserData);
+    const int left = static_cast<int>(r.file->size() - r.at);
+    count = std::min(count, left);
+    std::memcpy(to, r.file->data() + r.at, static_cast<std::size_t>(count));
+    r.at += static_cast<std::size_t>(count);
+    return count;
+  };
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reader, read, &error);
+  if (!gif) {
+    ADD_FAILURE() << "giflib: " << GifErrorString(error);
+    return {};
+  }
+  std::vector<std::uint8_t> pixels;
+  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
+    const GifByteType* raster = gif->SavedImages[0].RasterBits;
+    pixels.assign(raster, raster + static_cast<std::size_t>(width) * height);
+  } else {
+    ADD_FAILURE() << "giflib: " << GifErrorString(gif->Error);
+  }
+  DGifCloseFile(gif, nullptr);
+  return pixels;
 }
 
 }  // namespace quor::test

@@ -27,6 +27,8 @@ const fs::path source_dir = fs::path(QUOR_TEST_DIR).parent_path();
 std::string sink_name(const host::Sink& sink) {
   if (std::holds_alternative<host::PngFolderSink>(sink)) return "folder";
   if (std::holds_alternative<host::GifSink>(sink)) return "gif";
+  if (std::holds_alternative<host::WebpSink>(sink)) return "webp";
+  if (std::holds_alternative<host::ApngSink>(sink)) return "apng";
   return "ffmpeg";
 }
 
@@ -46,8 +48,8 @@ TEST(RecordingKind, EachExtensionInAnyCaseMakesItsSink) {
       {"a/b.d/", "folder", {}, true},
       {"demo.gif", "gif", {}, true},
       {"DEMO.GIF", "gif", {}, true},
-      {"demo.Apng", "ffmpeg", VideoFormat::apng, true},
-      {"demo.WEBP", "ffmpeg", VideoFormat::webp, true},
+      {"demo.Apng", "apng", {}, true},
+      {"demo.WEBP", "webp", {}, true},
       {"demo.mp4", "ffmpeg", VideoFormat::mp4, false},
       {"demo.MP4", "ffmpeg", VideoFormat::mp4, false},
       {"demo.WebM", "ffmpeg", VideoFormat::webm, false},
@@ -79,9 +81,8 @@ TEST(RecordingKind, EachExtensionInAnyCaseMakesItsSink) {
 // The video writer finds each format's arguments in the table; only the lossy kinds are made in
 // chunks and joined.
 TEST(RecordingKind, EveryVideoFormatHasItsRowAndOnlyLossyOnesAreChunked) {
-  for (VideoFormat format :
-       {VideoFormat::mp4, VideoFormat::webm, VideoFormat::mkv, VideoFormat::mov, VideoFormat::avi,
-        VideoFormat::apng, VideoFormat::webp}) {
+  for (VideoFormat format : {VideoFormat::mp4, VideoFormat::webm, VideoFormat::mkv,
+                             VideoFormat::mov, VideoFormat::avi}) {
     SCOPED_TRACE(static_cast<int>(format));
     EXPECT_EQ(host::ffmpeg_sink(format).format, format);
     EXPECT_FALSE(host::encoder_arguments(format).empty());

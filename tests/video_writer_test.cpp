@@ -1,6 +1,6 @@
-// Recording to a video or an animated picture through ffmpeg, checked with ffprobe, decoded with
-// ffmpeg (libwebp for WebP, which Debian's ffmpeg cannot decode when animated) and compared with
-// the PNG pictures of the same run; and how it fails.
+// Recording to a video through ffmpeg, checked with ffprobe, decoded with ffmpeg and compared
+// with the PNG pictures of the same run, as are the animated PNG and WebP of such a run (WebP
+// decoded by libwebp, as Debian's ffmpeg cannot when animated); and how it fails.
 
 #include "host/record/video_writer.h"
 
@@ -323,9 +323,8 @@ TEST(VideoRecording, FfmpegEndingWellWithoutACompleteFileKeepsTheOldOne) {
       {"keep.mp4", "--frames 200 --size 320x200",
        "case \"$*\" in *concat*) exit 0;; esac\nexec \"$real\" \"$@\"\n"},
       {"keep.mov", "--frames 40", "cat >/dev/null\nexit 0\n"},
-      {"keep.webp", "--frames 40", "cat >/dev/null\nexit 0\n"},
       {"keep.avi", "--frames 40", whole_halved},
-      {"keep.webp", "--frames 40", whole_halved},
+      {"keep.mov", "--frames 40", whole_halved},
       {"keep.mp4", "--frames 200 --size 320x200", join_halved},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quor::capture {
@@ -76,21 +77,6 @@ Area changed_area(const pc::Refresh& picture, const std::array<Rgb, 256>& colour
 
 enum class Table { global, own };
 
-// Which stretches of the pixels inside the area whose colour did not change (in the order LZW
-// sees them) are written transparent rather than as they are.
-struct Unchanged {
-  std::size_t shortest;  // shorter stretches stay; 0: none becomes transparent
-  // A stretch in one colour may join pixels of that colour on either side into one run, which
-  // LZW likes; one over several colours rarely helps LZW as it is.
-  bool one_colour_too;
-};
-
-// The ways tried for each image, which keeps the smallest; the lengths are those that paid on
-// recordings of the demo. Each way makes a subset of the pixels of the one before transparent.
-constexpr Unchanged all_written{0, false};
-constexpr std::array<Unchanged, 6> unchanged_ways{
-    {all_written, {1, true}, {1, false}, {3, false}, {4, false}, {6, false}}};
-
 // A stretch of the area's pixels whose colour did not change, in the order LZW sees them.
 struct Stretch {
   std::size_t begin, end;
@@ -125,17 +111,52 @@ std::vector<Stretch> unchanged_stretches(const Area& area, const pc::Refresh& pi
   return stretches;
 }
 
-// The stretches that the way writes transparent.
-std::vector<Stretch> transparent_stretches(const std::vector<Stretch>& stretches,
-                                           Unchanged unchanged) {
-  std::vector<Stretch> transparent;
-  if (unchanged.shortest == 0) return transparent;
+// What a way does with the area's unchanged pixels: the stretches of them that are long
+// enough become transparent, and the others stay as they are or, if the way says so, are left
+// to the encoder, which writes each one as it is or transparent, whichever continues its
+// string.
+struct Unchanged {
+  std::size_t shortest;  // stretches this long or longer become transparent; 0: none
+  // A stretch in one colour may join pixels of that colour on either side into one run, which
+  // LZW likes; one over several colours is a run only when transparent.
+  bool one_colour_too;
+  bool others_either;
+};
+
+// The ways tried for each image, which keeps the smallest: every unchanged pixel as it is
+// (which needs no transparent entry), long stretches over several colours transparent and the
+// rest the encoder's choice, and every unchanged pixel transparent (when little changes, as
+// between the pages of --every-refresh). More ways, or other lengths, gained less than a
+// fifth of a per cent on recordings of the demo, for a full count each.
+constexpr std::array<Unchanged, 3> unchanged_ways{{
+    {0, false, false},
+    {16, false, true},
+    {1, true, false},
+}};
+
+// One way's pixels: the stretches made transparent and those left to the encoder.
+struct Way {
+  std::vector<Stretch> transparent, either;
+};
+
+Way way_of(const std::vector<Stretch>& stretches, Unchanged unchanged) {
+  Way way;
   for (const Stretch& s : stretches) {
-    if ((!s.one_colour || unchanged.one_colour_too) && s.end - s.begin >= unchanged.shortest) {
-      transparent.push_back(s);
+    const bool hidden = unchanged.shortest > 0 && (!s.one_colour || unchanged.one_colour_too) &&
+                        s.end - s.begin >= unchanged.shortest;
+    if (hidden) {
+      way.transparent.push_back(s);
+    } else if (unchanged.others_either) {
+      way.either.push_back(s);
     }
   }
-  return transparent;
+  return way;
+}
+
+std::size_t pixels_in(const std::vector<Stretch>& stretches) {
+  std::size_t count = 0;
+  for (const Stretch& s : stretches) count += s.end - s.begin;
+  return count;
 }
 
 // The DAC entries of the area's pixels, in the order LZW sees them.
@@ -151,20 +172,19 @@ std::vector<Byte> area_entries(const Area& area, const pc::Refresh& picture) {
 
 // What an image's table must hold.
 struct Needs {
-  std::array<bool, 256> entry_used{};  // the DAC entries of the pixels written as they are
+  std::array<bool, 256> entry_used{};  // the DAC entries of the pixels that may be as they are
   bool any_transparent = false;
 };
 
 // pixels_of_entry: how many of the area's pixels hold each entry.
 Needs needs_of(const std::vector<Byte>& entries,
-               const std::array<std::size_t, 256>& pixels_of_entry,
-               const std::vector<Stretch>& transparent) {
+               const std::array<std::size_t, 256>& pixels_of_entry, const Way& way) {
   std::array<std::size_t, 256> written = pixels_of_entry;
-  for (const Stretch& s : transparent) {
+  for (const Stretch& s : way.transparent) {
     for (std::size_t i = s.begin; i < s.end; ++i) --written[entries[i]];
   }
   Needs needs;
-  needs.any_transparent = !transparent.empty();
+  needs.any_transparent = !way.transparent.empty() || !way.either.empty();
   for (std::size_t entry = 0; entry < written.size(); ++entry) {
     needs.entry_used[entry] = written[entry] > 0;
   }
@@ -183,55 +203,54 @@ int own_table_entries(const Needs& needs, const std::array<Rgb, 256>& colours) {
 // One exact way of encoding the changed area.
 struct Encoding {
   Area area;
-  const std::vector<Stretch>* transparent_stretches;  // those of its way
-  std::optional<GifTable> own_table;                  // none: the global table
-  std::array<Byte, 256> index_of_entry{};             // the table index of each entry written
+  const Way* way;
+  std::optional<GifTable> own_table;       // none: the global table
+  std::array<Byte, 256> index_of_entry{};  // the table index of each entry written
   int transparent = no_transparent_colour;
   int code_bits = 8;  // the LZW code size: enough for the highest index the pixels hold
-  Enlargement enlargement;
 };
 
-// The encoding of the area's pixels from `begin` to `end` (in the order LZW sees them), added
-// to `pixels`.
-void add_pixels(const Encoding& e, const std::vector<Byte>& entries, std::size_t begin,
-                std::size_t end, std::vector<Byte>& pixels) {
-  const std::vector<Stretch>& stretches = *e.transparent_stretches;
-  const std::size_t start = pixels.size();
-  pixels.resize(start + end - begin);
-  Byte* out = pixels.data() + start;
-  auto s = std::partition_point(stretches.begin(), stretches.end(),
-                                [&](const Stretch& t) { return t.end <= begin; });
-  for (std::size_t i = begin; i < end;) {
-    const std::size_t written_end =
-        s == stretches.end() ? end : std::min(end, std::max(i, s->begin));
-    for (; i < written_end; ++i) *out++ = e.index_of_entry[entries[i]];
-    if (i == end) break;
-    const std::size_t transparent_end = std::min(end, s->end);
-    out = std::fill_n(out, transparent_end - i, static_cast<Byte>(e.transparent));
-    i = transparent_end;
-    ++s;
+// The pixels as the encoding writes them and, where the encoder may choose, 1 in `either`.
+struct ImagePixels {
+  std::vector<Byte> indices, either;
+};
+
+ImagePixels image_pixels(const Encoding& e, const std::vector<Byte>& entries) {
+  ImagePixels pixels;
+  pixels.indices.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    pixels.indices[i] = e.index_of_entry[entries[i]];
   }
+  const Byte transparent = static_cast<Byte>(e.transparent);
+  for (const Stretch& s : e.way->transparent) {
+    std::fill(pixels.indices.begin() + static_cast<std::ptrdiff_t>(s.begin),
+              pixels.indices.begin() + static_cast<std::ptrdiff_t>(s.end), transparent);
+  }
+  if (!e.way->either.empty()) {
+    pixels.either.resize(entries.size(), 0);
+    for (const Stretch& s : e.way->either) {
+      std::fill(pixels.either.begin() + static_cast<std::ptrdiff_t>(s.begin),
+                pixels.either.begin() + static_cast<std::ptrdiff_t>(s.end), Byte{1});
+    }
+  }
+  return pixels;
 }
 
-std::vector<Byte> all_pixels(const Encoding& e, const std::vector<Byte>& entries) {
-  std::vector<Byte> pixels;
-  pixels.reserve(entries.size());
-  add_pixels(e, entries, 0, entries.size(), pixels);
-  return pixels;
+LzwPixels lzw_pixels(const Encoding& e, const ImagePixels& pixels) {
+  return {pixels.indices, pixels.either, static_cast<std::uint8_t>(std::max(e.transparent, 0))};
 }
 
 // The way in the chosen table; nothing when the table cannot hold the colours the area needs.
 // global_of_entry: each DAC entry's index in the global table, -1 where it lacks the entry's
 // colour.
-std::optional<Encoding> encoding_of(const Area& area, const std::vector<Stretch>& transparent,
-                                    const Needs& needs, const std::array<Rgb, 256>& colours,
-                                    Table table, const std::array<int, 256>& global_of_entry,
-                                    int global_size) {
+std::optional<Encoding> encoding_of(const Area& area, const Way& way, const Needs& needs,
+                                    const std::array<Rgb, 256>& colours, Table table,
+                                    const std::array<int, 256>& global_of_entry, int global_size) {
   const auto& [entry_used, any_transparent] = needs;
 
   Encoding e;
   e.area = area;
-  e.transparent_stretches = &transparent;
+  e.way = &way;
   std::array<bool, 256> used{};  // table indices that pixels hold
   std::vector<Rgb> own_colours;
   std::unordered_map<Rgb, int> own_index;
@@ -280,40 +299,25 @@ std::size_t header_size(const Encoding& e) {
   return 10 + (e.own_table ? 3 * e.own_table->colours.size() : 0);
 }
 
-std::size_t exact_size(const Encoding& e, const std::vector<Byte>& entries, LzwEncoder& lzw) {
-  return header_size(e) + lzw.size(all_pixels(e, entries), e.code_bits);
-}
-
-// Rows in bands of four, one band in four: what LZW makes of them, scaled to the whole area,
-// ranks the ways nearly as their exact sizes do, for a quarter of the work.
-constexpr int band_rows = 4;
-constexpr int bands_apart = 4;
-// Smaller areas are counted whole.
-constexpr std::size_t least_sampled_pixels = 16 * 1024;
-
-std::size_t estimated_size(const Encoding& e, const std::vector<Byte>& entries, LzwEncoder& lzw) {
-  const std::size_t row = static_cast<std::size_t>(e.area.width);
-  std::vector<Byte> sample;
-  for (int y = 0; y < e.area.height; y += band_rows * bands_apart) {
-    const int rows = std::min(band_rows, e.area.height - y);
-    add_pixels(e, entries, static_cast<std::size_t>(y) * row,
-               static_cast<std::size_t>(y + rows) * row, sample);
-  }
-  return header_size(e) + lzw.size(sample, e.code_bits) * entries.size() / sample.size();
-}
-
-// Ways whose estimates are this close to the best one's are counted exactly.
-constexpr double close_estimate = 1.005;
-
-// The image's descriptor, its own table and its codes, enlarged.
-std::vector<std::uint8_t> image_bytes(const Encoding& e, const std::vector<Byte>& entries,
-                                      LzwEncoder& lzw) {
-  const auto [x, y] = e.enlargement;
+// The image's descriptor and its own table, enlarged.
+std::vector<std::uint8_t> descriptor(const Encoding& e, Enlargement enlargement) {
+  const auto [x, y] = enlargement;
   const Area& a = e.area;
   std::vector<std::uint8_t> out;
   put_gif_image_descriptor(out, a.left * x, a.top * y, a.width * x, a.height * y,
                            e.own_table ? &*e.own_table : nullptr);
-  lzw.encode(enlarged(all_pixels(e, entries), a.width, e.enlargement), e.code_bits, out);
+  return out;
+}
+
+// The image's descriptor, its own table and its codes, enlarged.
+std::vector<std::uint8_t> image_bytes(const Encoding& e, const std::vector<Byte>& entries,
+                                      Enlargement enlargement, LzwEncoder& lzw) {
+  const Area& a = e.area;
+  std::vector<std::uint8_t> out = descriptor(e, enlargement);
+  ImagePixels pixels = image_pixels(e, entries);
+  pixels.indices = enlarged(std::move(pixels.indices), a.width, enlargement);
+  pixels.either = enlarged(std::move(pixels.either), a.width, enlargement);
+  lzw.encode(lzw_pixels(e, pixels), e.code_bits, out);
   return out;
 }
 
@@ -341,25 +345,23 @@ GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
   std::array<std::size_t, 256> pixels_of_entry{};
   for (const Byte entry : entries) ++pixels_of_entry[entry];
 
-  // The ways make ever fewer pixels transparent, each a subset of the one before, so two with
-  // as many transparent pixels are the same and the later one is left out.
-  std::vector<std::vector<Stretch>> ways;
-  std::vector<std::size_t> transparent_counts;
+  // Ways that leave the same pixels transparent and the same to the encoder are the same, and
+  // the later one is left out.
+  std::vector<Way> ways;
   ways.reserve(unchanged_ways.size());  // the encodings point into it
   std::vector<Encoding> candidates;
   for (const Unchanged unchanged : unchanged_ways) {
-    std::vector<Stretch> transparent = transparent_stretches(stretches, unchanged);
-    std::size_t count = 0;
-    for (const Stretch& s : transparent) count += s.end - s.begin;
-    if (std::find(transparent_counts.begin(), transparent_counts.end(), count) !=
-        transparent_counts.end()) {
+    Way way = way_of(stretches, unchanged);
+    if (std::any_of(ways.begin(), ways.end(), [&](const Way& w) {
+          return pixels_in(w.transparent) == pixels_in(way.transparent) &&
+                 pixels_in(w.either) == pixels_in(way.either);
+        })) {
       continue;
     }
-    transparent_counts.push_back(count);
-    const std::vector<Stretch>& way = ways.emplace_back(std::move(transparent));
-    const Needs needs = needs_of(entries, pixels_of_entry, way);
+    const Way& kept = ways.emplace_back(std::move(way));
+    const Needs needs = needs_of(entries, pixels_of_entry, kept);
     std::optional<Encoding> global_way =
-        encoding_of(area, way, needs, colours, Table::global, global_of_entry, global_size);
+        encoding_of(area, kept, needs, colours, Table::global, global_of_entry, global_size);
     // An own table costs its entries and, with codes as long, saves nothing: the same pixels
     // in other indices compress to as many bytes. Without transparent pixels it always holds
     // the colours, so the first way always has an encoding.
@@ -368,42 +370,57 @@ GifImage encode_image(const pc::Refresh* previous, const pc::Refresh& picture,
     if (global_way) candidates.push_back(std::move(*global_way));
     if (own_may_pay) {
       if (std::optional<Encoding> own =
-              encoding_of(area, way, needs, colours, Table::own, global_of_entry, global_size)) {
+              encoding_of(area, kept, needs, colours, Table::own, global_of_entry, global_size)) {
         candidates.push_back(std::move(*own));
       }
     }
   }
 
-  // The ways are weighed at the picture's own size, where LZW ranks them as it does enlarged,
-  // for a fraction of the work; only the best is encoded enlarged.
-  for (Encoding& e : candidates) e.enlargement = enlargement;
-
-  // The smallest by estimate, or by exact count among those estimated close to it; of equal
-  // sizes the way tried first.
-  std::size_t best = 0;
-  if (candidates.size() > 1) {
-    const bool sampled = entries.size() >= least_sampled_pixels;
-    std::vector<std::size_t> sizes;
-    for (const Encoding& e : candidates) {
-      sizes.push_back(sampled ? estimated_size(e, entries, lzw) : exact_size(e, entries, lzw));
-    }
-    best = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
-    if (sampled) {
-      const double close = close_estimate * static_cast<double>(sizes[best]);
-      std::size_t best_size = SIZE_MAX;
-      std::size_t close_ones = 0;
-      for (const std::size_t size : sizes) close_ones += static_cast<double>(size) <= close;
-      for (std::size_t i = 0; close_ones > 1 && i < candidates.size(); ++i) {
-        if (static_cast<double>(sizes[i]) > close) continue;
-        const std::size_t size = exact_size(candidates[i], entries, lzw);
-        if (size < best_size) {
-          best = i;
-          best_size = size;
-        }
+  // The smallest, of equal sizes the one tried first. At the picture's own size each is
+  // encoded and the smallest kept. Enlarged, they are weighed at the picture's own size, where
+  // LZW ranks them as it does enlarged, for a fraction of the work, and only the best is
+  // encoded enlarged. An own table right after its way in the global table needs no count:
+  // its size follows from that encoding's strings.
+  const bool own_size = enlargement == Enlargement{};
+  std::size_t chosen = 0;
+  std::size_t smallest = SIZE_MAX;
+  std::vector<std::uint8_t> best;  // the chosen one's bytes, if encoded
+  std::size_t global_strings = 0;  // of the encoding before, if in the global table
+  for (std::size_t i = 0; i < candidates.size() && (own_size || candidates.size() > 1); ++i) {
+    const Encoding& e = candidates[i];
+    const std::size_t strings_before = std::exchange(global_strings, 0);
+    if (e.own_table && strings_before > 0 && candidates[i - 1].way == e.way &&
+        !LzwEncoder::table_fills(strings_before, candidates[i - 1].code_bits)) {
+      const std::size_t size =
+          header_size(e) + LzwEncoder::size_of_strings(strings_before, e.code_bits);
+      if (size >= smallest) continue;
+      if (!own_size) {
+        smallest = size;
+        chosen = i;
+        continue;
       }
     }
+    const ImagePixels pixels = image_pixels(e, entries);
+    std::size_t size;
+    std::vector<std::uint8_t> bytes;
+    if (own_size) {
+      bytes = descriptor(e, enlargement);
+      const std::size_t strings = lzw.encode(lzw_pixels(e, pixels), e.code_bits, bytes);
+      if (!e.own_table) global_strings = strings;
+      size = bytes.size();
+    } else {
+      const LzwEncoder::Size counted = lzw.size(lzw_pixels(e, pixels), e.code_bits);
+      if (!e.own_table) global_strings = counted.strings;
+      size = header_size(e) + counted.bytes;
+    }
+    if (size < smallest) {
+      smallest = size;
+      chosen = i;
+      best = std::move(bytes);
+    }
   }
-  return {image_bytes(candidates[best], entries, lzw), candidates[best].transparent};
+  if (best.empty()) best = image_bytes(candidates[chosen], entries, enlargement, lzw);
+  return {std::move(best), candidates[chosen].transparent};
 }
 
 }  // namespace quor::capture

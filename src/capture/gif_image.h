@@ -3,9 +3,10 @@
 // images of a recording can be made in any order and on any thread: the rectangle whose
 // colours changed (a pixel changes when its entry or that entry's DAC colour does) and, within
 // it, the smallest of several exact ways of writing it: unchanged pixels written as they are,
-// or transparent in the stretches of them that are long enough (or span several colours),
-// each in the global table or in one of its own. Every way's size is counted first; only the
-// smallest is encoded.
+// all transparent, or transparent in the long stretches over several colours and, elsewhere,
+// as they are or transparent as the LZW encoder finds shorter; each in the global table or in
+// one of its own. Every way is encoded (enlarged, counted at the picture's own size) and the
+// smallest kept.
 
 #include <cstdint>
 #include <vector>

@@ -52,8 +52,9 @@ EncoderPlan plan_encoders(const RecordingKind& kind, PictureSize size, int asked
   if (chunked(kind)) {
     plan.threads = chunk_threads(memory, pixels, processors);
     wanted = (asked + plan.threads - 1) / plan.threads;
-  } else if (std::holds_alternative<FfmpegSink>(kind.sink)) {
-    wanted = 1;
+  } else if (std::holds_alternative<FfmpegSink>(kind.sink) ||
+             std::holds_alternative<WebpSink>(kind.sink)) {
+    wanted = 1;  // one encoder makes the whole file
   }
   const double worker = (memory.fixed_mib + plan.threads * memory.thread_mib) * mib +
                         (memory.pixel_bytes + plan.threads * memory.thread_pixel_bytes) * pixels;

@@ -5,8 +5,9 @@
 // its pictures), so that each processor carries at most fixed_mib_per_processor of it; the
 // threads depend on the size and the processors alone, never on the workers asked for or the
 // memory free, for they change the encoded bytes. The workers are then those asked for (for a
-// chunked video, processes of that many threads between them; one for the other ffmpeg kinds),
-// cut to what half of the memory available holds, or none, and then the size is refused.
+// chunked video, processes of that many threads between them; one for the other ffmpeg kinds
+// and the WebP), cut to what half of the memory available holds, or none, and then the size is
+// refused.
 
 #include <cstdint>
 #include <optional>

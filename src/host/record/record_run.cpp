@@ -12,6 +12,7 @@
 
 #include "capture/enlargement.h"
 #include "capture/picture_timing.h"
+#include "host/record/apng_writer.h"
 #include "host/record/available_memory.h"
 #include "host/record/encoder_plan.h"
 #include "host/record/gif_writer.h"
@@ -22,6 +23,7 @@
 #include "host/record/recording_kind.h"
 #include "host/record/recording_stopped.h"
 #include "host/record/video_writer.h"
+#include "host/record/webp_writer.h"
 #include "resources/printable_text.h"
 #include "session/demo_session.h"
 #include "session/one_pass.h"
@@ -70,6 +72,12 @@ std::unique_ptr<PictureSink> make_sink(const Options& options) {
                  },
                  [&](const GifSink&) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<GifWriter>(path, timing, enlargement, plan.workers);
+                 },
+                 [&](const ApngSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<ApngWriter>(path, timing, enlargement, plan.workers);
+                 },
+                 [&](const WebpSink&) -> std::unique_ptr<PictureSink> {
+                   return std::make_unique<WebpWriter>(path, timing, enlargement);
                  },
                  [&](const FfmpegSink& ffmpeg) -> std::unique_ptr<PictureSink> {
                    return std::make_unique<VideoWriter>(path, ffmpeg.format,

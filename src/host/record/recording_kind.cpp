@@ -53,9 +53,8 @@ FfmpegSink chunked(VideoFormat format, const std::vector<std::string>& encoder,
   return {format, args, std::move(joined)};
 }
 
-FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder,
-                 PictureCheck check = PictureCheck::counted) {
-  return {format, std::move(encoder), {}, check};
+FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder) {
+  return {format, std::move(encoder), {}};
 }
 
 // Beside ffmpeg's memory, quor's for each ffmpeg it feeds: a chunk's queue of pictures and the
@@ -72,15 +71,8 @@ const std::vector<RecordingKind>& table() {
   static const std::vector<RecordingKind> kinds = {
       {"", "folder of PNG pictures", exact, vga_size, PngFolderSink{}, {1.5, 1.2}},
       {".gif", "animated GIF", exact, vga_size, GifSink{}, {1.5, 3}},
-      {".apng", "animated PNG", exact, vga_size,
-       whole(VideoFormat::apng, {"-c:v", "apng", "-pix_fmt", "rgb24", "-plays", "0", "-f", "apng"}),
-       ffmpeg_memory(40, 18)},
-      {".webp", "animated WebP", exact, vga_size,
-       whole(VideoFormat::webp,
-             {"-c:v", "libwebp_anim", "-lossless", "1", "-pix_fmt", "bgra", "-loop", "0", "-f",
-              "webp"},
-             PictureCheck::riff),
-       ffmpeg_memory(55, 40)},
+      {".apng", "animated PNG", exact, vga_size, ApngSink{}, {1.5, 4}},
+      {".webp", "animated WebP", exact, vga_size, WebpSink{}, {10, 32}},
       {".mp4", "H.264 video", lossy, video_size,
        chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"}),
        ffmpeg_memory(70, 196, 2, 16)},

@@ -18,12 +18,8 @@ namespace quor::host {
 // The sinks that write a kind's pictures.
 struct PngFolderSink {};
 struct GifSink {};
-// How a file that ffmpeg made is found whole before it takes its name.
-enum class PictureCheck {
-  counted,  // ffprobe counts every picture in it
-  riff,     // its RIFF chunks fill it exactly (ffmpeg's readers take an animated WebP for one
-            // picture, and libwebp merges pictures that are alike)
-};
+struct WebpSink {};
+struct ApngSink {};
 // ffmpeg's arguments for 32-bit BGRA pictures already at the file's size.
 struct FfmpegSink {
   VideoFormat format;
@@ -31,13 +27,13 @@ struct FfmpegSink {
   std::vector<std::string> encoder;
   // The container the chunks are joined in; none for a file made in one piece.
   std::vector<std::string> joined;
-  PictureCheck check = PictureCheck::counted;
 };
-using Sink = std::variant<PngFolderSink, GifSink, FfmpegSink>;
+using Sink = std::variant<PngFolderSink, GifSink, ApngSink, WebpSink, FfmpegSink>;
 
 // What one worker of a kind holds in memory at its peak, quor's part and its ffmpeg's, measured
 // at sizes from 320x200 to 7680x4200 (docs/benchmarks.md): a worker is a thread of quor for the
-// folder and the GIF, an ffmpeg with its chunk for the chunked videos, the one ffmpeg otherwise.
+// folder, the GIF and the APNG, an ffmpeg with its chunk for the chunked videos, the one ffmpeg
+// or the WebP's encoder otherwise.
 struct WorkerMemory {
   double fixed_mib = 0;    // whatever the size
   double pixel_bytes = 0;  // for each pixel of the pictures

@@ -2,16 +2,15 @@
 // The kinds of file that ffmpeg makes of a recording, and how (their rows in recording_kind.cpp's
 // table). H.264 (.mp4, .mkv) and VP9 (.webm) are lossy and take any size, the picture enlarged as
 // the window enlarges it. The others hold the exact colours of every pixel and take whole
-// enlargements only: QuickTime Animation (.mov), FFV1 (.avi), animated PNG (.apng) and lossless
-// animated WebP (.webp). Every video kind carries a display aspect of 4:3, as the monitor showed
-// the picture; the two animated pictures have no such tag and loop forever, as the GIF does.
+// enlargements only: QuickTime Animation (.mov) and FFV1 (.avi). Every kind carries a display
+// aspect of 4:3, as the monitor showed the picture.
 
 #include <string>
 #include <vector>
 
 namespace quor::host {
 
-enum class VideoFormat { mp4, webm, mkv, mov, avi, apng, webp };
+enum class VideoFormat { mp4, webm, mkv, mov, avi };
 
 // Whether the pictures are encoded in chunks of a fixed number of pictures, each on its own and
 // in parallel, and the chunks joined without encoding again.

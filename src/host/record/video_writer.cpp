@@ -97,9 +97,7 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
                              "of its chunks cannot carry");
   }
   program_ = program_on_path("ffmpeg", "a video is made by", file_.target());
-  if (ffmpeg_sink(format_).check == PictureCheck::counted) {
-    probe_ = program_on_path("ffprobe", "a video is checked by", file_.target());
-  }
+  probe_ = program_on_path("ffprobe", "a video is checked by", file_.target());
   // The temporary file, made (so that an unwritable path fails before the demo runs), is
   // ffmpeg's to fill.
   file_.close();
@@ -200,7 +198,7 @@ void VideoWriter::finish(const Encoded& encoded) {
   }
   if (is_chunked(format_)) join_chunks();
   chunks_.clear();
-  check_recording(file_.temporary(), ffmpeg_sink(format_).check, pictures_, probe_, file_.target());
+  check_recording(file_.temporary(), pictures_, probe_, file_.target());
   file_.commit();
   std::error_code unknown;
   size_ = std::filesystem::file_size(file_.target(), unknown);

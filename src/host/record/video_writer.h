@@ -74,7 +74,7 @@ class VideoWriter final : public PictureSink {
 
   files::ReplacingFile file_;
   std::filesystem::path program_;
-  std::filesystem::path probe_;  // ffprobe, when it is the one that checks the file
+  std::filesystem::path probe_;  // ffprobe, which checks the file
   VideoFormat format_;
   VideoSize video_size_;
   capture::PictureTiming timing_;
