@@ -40,13 +40,12 @@ TEST(EncoderPlan, WorkersAndThreadsForTheMemoryAndProcessors) {
     bool cut;
   };
   const Case cases[] = {
-      // Two ffmpeg of 8 threads on 15 processors, whatever the workers asked for beyond 8.
-      {"a.mp4", {1280, 960}, 15, 15, 21 * gib, 2, 8, false},
-      {"a.mp4", {1280, 960}, 9, 15, 21 * gib, 2, 8, false},
-      {"a.mp4", {1280, 960}, 8, 15, 21 * gib, 1, 8, false},
-      {"a.mp4", {1280, 960}, 1, 15, 21 * gib, 1, 8, false},
-      {"a.mkv", {1280, 960}, 64, 15, 21 * gib, 8, 8, false},
-      // VP9 holds less of its pictures: more processes of fewer threads.
+      // Three ffmpeg of 5 threads on 15 processors, whatever the workers asked for beyond 10.
+      {"a.mp4", {1280, 960}, 15, 15, 21 * gib, 3, 5, false},
+      {"a.mp4", {1280, 960}, 10, 15, 21 * gib, 2, 5, false},
+      {"a.mp4", {1280, 960}, 5, 15, 21 * gib, 1, 5, false},
+      {"a.mp4", {1280, 960}, 1, 15, 21 * gib, 1, 5, false},
+      {"a.mkv", {1280, 960}, 64, 15, 21 * gib, 13, 5, false},
       {"a.webm", {1280, 960}, 15, 15, 21 * gib, 3, 5, false},
       // Small pictures: many processes of few threads; large ones: one of every processor.
       {"a.mp4", {320, 200}, 15, 15, 21 * gib, 8, 2, false},
@@ -54,8 +53,8 @@ TEST(EncoderPlan, WorkersAndThreadsForTheMemoryAndProcessors) {
       {"a.mp4", {1280, 960}, 4, 4, 21 * gib, 1, 4, false},
       {"a.mp4", {1280, 960}, 1, 1, 21 * gib, 1, 1, false},
       // Too little memory: fewer workers, said; none, refused; unknown, no bound.
-      {"a.mp4", {1280, 960}, 15, 15, 1536 * (gib >> 10), 1, 8, true},
-      {"a.mp4", {1280, 960}, 15, 15, gib * 3 / 4, 0, 8, true},
+      {"a.mp4", {1280, 960}, 15, 15, 1536 * (gib >> 10), 2, 5, true},
+      {"a.mp4", {1280, 960}, 15, 15, gib / 2, 0, 5, true},
       {"a.mp4", {7680, 4320}, 1, 15, 21 * gib, 0, 15, true},
       {"a.mp4", {7680, 4320}, 1, 15, std::nullopt, 1, 15, false},
       // quor's own threads for the folder and the GIF, as many as asked while memory lasts.

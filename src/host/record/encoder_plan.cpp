@@ -64,10 +64,10 @@ EncoderPlan plan_encoders(const RecordingKind& kind, PictureSize size, int asked
     const double spare = double(*available) / 2 - own_mib * mib;
     const int fit = spare < worker ? 0 : static_cast<int>(std::min<double>(spare / worker, wanted));
     if (fit == 0) {
-      throw std::runtime_error("--size " + size_text(size) + ": " + std::string(kind.name) +
-                               " of this size needs about " + gib_text(worker + own_mib * mib) +
-                               " to encode, more than half of the " + gib_text(double(*available)) +
-                               " available");
+      throw std::runtime_error("--size " + size_text(size) +
+                               ": encoding at this size needs about " +
+                               gib_text(worker + own_mib * mib) + ", more than half of the " +
+                               gib_text(double(*available)) + " available");
     }
     if (fit < wanted) {
       plan.workers = fit;

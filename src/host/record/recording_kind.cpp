@@ -36,25 +36,40 @@ std::vector<std::string> lossy_encoder(std::vector<std::string> encoder) {
   return args;
 }
 
+// Twenty pictures of lookahead, not medium's forty: an encoder holds half as many of them,
+// which lets a third one run in the same memory, at the same size and SSIM on the demo.
 const std::vector<std::string> h264 =
-    lossy_encoder({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18"});
+    lossy_encoder({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18",
+                   "-rc-lookahead", "20"});
 const std::vector<std::string> vp9 =
     lossy_encoder({"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
                    "-cpu-used", "4", "-row-mt", "1"});
+
+// Also the threads of ffmpeg's filters, which otherwise take every processor.
+std::vector<std::string> vp9_threads(int count) {
+  return {"-threads", std::to_string(count)};
+}
+
+// x264's lookahead, which decides each picture's kind, runs on one thread unless told, and
+// then holds the others back: half of them keep the rest busy, at about the same size.
+std::vector<std::string> h264_threads(int count) {
+  return {"-threads", std::to_string(count), "-x264-params",
+          "lookahead-threads=" + std::to_string(std::max(1, count / 2))};
+}
 
 // The lossy kinds are encoded in chunks, each on its own and in parallel, and joined without
 // encoding again. The exact ones are made in one piece: fast enough as they are, and their
 // animated pictures cannot be joined by copying.
 FfmpegSink chunked(VideoFormat format, const std::vector<std::string>& encoder,
-                   std::vector<std::string> joined) {
+                   std::vector<std::string> (*threads)(int), std::vector<std::string> joined) {
   std::vector<std::string> args = {"-vf", lossy_filters};
   args.insert(args.end(), encoder.begin(), encoder.end());
   args.insert(args.end(), {"-f", chunk_container});
-  return {format, args, std::move(joined)};
+  return {format, args, std::move(joined), threads};
 }
 
 FfmpegSink whole(VideoFormat format, std::vector<std::string> encoder) {
-  return {format, std::move(encoder), {}};
+  return {format, std::move(encoder), {}, nullptr};
 }
 
 // Beside ffmpeg's memory, quor's for each ffmpeg it feeds: a chunk's queue of pictures and the
@@ -74,12 +89,13 @@ const std::vector<RecordingKind>& table() {
       {".apng", "animated PNG", exact, vga_size, ApngSink{}, {1.5, 4}},
       {".webp", "animated WebP", exact, vga_size, WebpSink{}, {10, 32}},
       {".mp4", "H.264 video", lossy, video_size,
-       chunked(VideoFormat::mp4, h264, {"-movflags", "+faststart", "-f", "mp4"}),
-       ffmpeg_memory(70, 196, 2, 16)},
-      {".webm", "VP9 video", lossy, video_size, chunked(VideoFormat::webm, vp9, {"-f", "webm"}),
-       ffmpeg_memory(74, 130, 8, 1)},
+       chunked(VideoFormat::mp4, h264, h264_threads, {"-movflags", "+faststart", "-f", "mp4"}),
+       ffmpeg_memory(57, 120, 1, 18)},
+      {".webm", "VP9 video", lossy, video_size,
+       chunked(VideoFormat::webm, vp9, vp9_threads, {"-f", "webm"}), ffmpeg_memory(74, 130, 8, 1)},
       {".mkv", "H.264 video in Matroska", lossy, video_size,
-       chunked(VideoFormat::mkv, h264, {"-f", "matroska"}), ffmpeg_memory(70, 196, 2, 16)},
+       chunked(VideoFormat::mkv, h264, h264_threads, {"-f", "matroska"}),
+       ffmpeg_memory(57, 120, 1, 18)},
       {".mov", "QuickTime Animation video", exact, vga_size,
        whole(VideoFormat::mov,
              {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"}),

@@ -27,6 +27,9 @@ struct FfmpegSink {
   std::vector<std::string> encoder;
   // The container the chunks are joined in; none for a file made in one piece.
   std::vector<std::string> joined;
+  // The arguments giving a chunk's encoder its threads (encoder_plan.h); none for the kinds
+  // whose threads ffmpeg chooses.
+  std::vector<std::string> (*threads)(int count) = nullptr;
 };
 using Sink = std::variant<PngFolderSink, GifSink, ApngSink, WebpSink, FfmpegSink>;
 

@@ -90,7 +90,7 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoFormat format, VideoSi
       video_size_(size),
       timing_(timing),
       workers_(std::max(workers, 1)),
-      threads_(is_chunked(format) ? std::max(threads, 0) : 0) {
+      threads_(ffmpeg_sink(format).threads ? std::max(threads, 0) : 0) {
   if (is_chunked(format_) && !listable_path(file_.target())) {
     throw std::runtime_error(file_.target().string() +
                              ": a video's path may not hold a line break, which ffmpeg's list "
@@ -143,8 +143,10 @@ void VideoWriter::start_chunk() {
   std::vector<std::string> args = input_arguments();
   const std::vector<std::string> encoder = encoder_arguments(format_);
   args.insert(args.end(), encoder.begin(), encoder.end());
-  // Also the threads of its filters: without it, each ffmpeg takes every processor for both.
-  if (threads_ > 0) args.insert(args.end(), {"-threads", std::to_string(threads_)});
+  if (threads_ > 0) {
+    const std::vector<std::string> threads = ffmpeg_sink(format_).threads(threads_);
+    args.insert(args.end(), threads.begin(), threads.end());
+  }
   args.insert(args.end(), {"-y", file_url(output)});
   chunk.ffmpeg = std::make_unique<FfmpegProcess>(program_, std::move(args), file_.target());
   chunk.feeder = std::make_unique<ChunkFeeder>(
