@@ -59,20 +59,36 @@ void refuse_folder(const std::filesystem::path& target) {
   }
 }
 
-// Renames done by commit_together, each undone by renaming `to` back to `from`.
+// Renames done by commit_together, each undone by renaming `to` back to `from`, or by
+// exchanging the two again.
 struct Renamed {
   std::filesystem::path from, to;
+  bool exchanged = false;
 };
+
+// Throws WriteError naming the path that does not hold what it held.
+void undo(const Renamed& step) {
+  const int undone = step.exchanged ? renameat2(AT_FDCWD, step.from.c_str(), AT_FDCWD,
+                                                step.to.c_str(), RENAME_EXCHANGE)
+                                    : std::rename(step.to.c_str(), step.from.c_str());
+  if (undone != 0) throw WriteError(step.exchanged ? step.to : step.from, std::strerror(errno));
+}
+
+// What stands at `path`: nothing, or a file (or link) that may be replaced; never a folder.
+bool occupied(const std::filesystem::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return false;
+    throw WriteError(path, std::strerror(errno));
+  }
+  if (S_ISDIR(status.st_mode)) throw WriteError(path, "is a folder");
+  return true;
+}
 
 // Moves what stands at `path` aside under a new name of its own, if anything does.
 void set_aside(const std::filesystem::path& path, std::vector<Renamed>& done,
                std::vector<std::filesystem::path>& aside) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return;
-    throw WriteError(path, std::strerror(errno));
-  }
-  if (S_ISDIR(status.st_mode)) throw WriteError(path, "is a folder");
+  if (!occupied(path)) return;
   std::filesystem::path name;
   // The name is made exclusively, then the rename puts what stood at `path` in its place.
   ::close(create_unique(temporary_prefix(path), ".part", O_WRONLY, path, name));
@@ -158,35 +174,52 @@ void ReplacingFile::commit() {
   pending_ = false;
 }
 
-void commit_together(std::span<ReplacingFile> files,
-                     std::span<const std::filesystem::path> removed) {
+void remove_each(std::span<const std::filesystem::path> names) {
+  for (const std::filesystem::path& name : names) unlink(name.c_str());
+}
+
+void commit_together(std::span<ReplacingFile> files, std::span<const std::filesystem::path> removed,
+                     const Remover& remove) {
   for (ReplacingFile& file : files) {
     file.close();
     if (!file.pending_) throw WriteError(file.target_, "was already written");
   }
   std::vector<Renamed> done;
   std::vector<std::filesystem::path> aside;
+  // One call swaps a file with its target, where the filesystem can.
+  bool exchange = true;
   try {
     for (ReplacingFile& file : files) {
-      set_aside(file.target_, done, aside);
-      if (std::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) {
-        throw WriteError(file.target_, std::strerror(errno));
+      const char* temporary = file.temporary_.c_str();
+      const char* target = file.target_.c_str();
+      if (exchange && occupied(file.target_)) {
+        if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+          done.push_back({file.temporary_, file.target_, true});
+          aside.push_back(file.temporary_);
+          continue;
+        }
+        if (errno != EINVAL) throw WriteError(file.target_, std::strerror(errno));
+        exchange = false;
       }
+      set_aside(file.target_, done, aside);
+      if (std::rename(temporary, target) != 0) throw WriteError(file.target_, std::strerror(errno));
       done.push_back({file.temporary_, file.target_});
     }
     for (const std::filesystem::path& path : removed) set_aside(path, done, aside);
   } catch (const WriteError& failure) {
     std::string lost;
     for (auto step = done.rbegin(); step != done.rend(); ++step) {
-      if (std::rename(step->to.c_str(), step->from.c_str()) != 0 && lost.empty()) {
-        lost = step->from.string();
+      try {
+        undo(*step);
+      } catch (const WriteError& stuck) {
+        if (lost.empty()) lost = stuck.file().string();
       }
     }
     if (lost.empty()) throw;
     throw WriteError(failure.file(), failure.reason() + ", and " + lost + " could not be put back");
   }
   for (ReplacingFile& file : files) file.pending_ = false;
-  for (const std::filesystem::path& name : aside) unlink(name.c_str());
+  remove(aside);
 }
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch_file_beside(

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -48,7 +49,8 @@ class ReplacingFile {
 
  private:
   friend void commit_together(std::span<ReplacingFile> files,
-                              std::span<const std::filesystem::path> removed);
+                              std::span<const std::filesystem::path> removed,
+                              const std::function<void(std::span<const std::filesystem::path>)>&);
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -60,13 +62,18 @@ class ReplacingFile {
   bool pending_ = false;  // a temporary file that is still ours to remove
 };
 
+// Removes the files of these names, one after another.
+void remove_each(std::span<const std::filesystem::path> names);
+
 // Commits the files and takes the `removed` paths away, all of it or none of it: what stands at
-// a target or a removed path is first moved aside under a name of its own, and when a step
-// fails (a target turned into a folder, say) every step done is undone, the files keep their
-// temporaries and the folders hold what they held. Throws WriteError naming the path that
-// failed.
-void commit_together(std::span<ReplacingFile> files,
-                     std::span<const std::filesystem::path> removed);
+// a target or a removed path is first swapped or moved aside under a name of its own, and when
+// a step fails (a target turned into a folder, say) every step done is undone, the files keep
+// their temporaries and the folders hold what they held. Once all is in place, `remove` takes
+// away what was set aside (a caller with threads may share that out: the disk's blocks are
+// freed outside the folder's lock). Throws WriteError naming the path that failed.
+using Remover = std::function<void(std::span<const std::filesystem::path> names)>;
+void commit_together(std::span<ReplacingFile> files, std::span<const std::filesystem::path> removed,
+                     const Remover& remove = remove_each);
 
 // A scratch file beside `near`, open for reading and writing, that no name points to: it goes
 // when closed, however the program ends. Throws WriteError naming `near`.

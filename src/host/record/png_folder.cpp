@@ -128,8 +128,19 @@ void PngFolder::finish(const Encoded&) {
     if (errno != EINTR) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
     stop_if_signalled();
   }
+  // The pictures set aside go on the workers: their blocks are freed outside the folder's lock.
+  const files::Remover remove = [this](std::span<const std::filesystem::path> names) {
+    const std::size_t share = names.size() / static_cast<std::size_t>(pool_.workers()) + 1;
+    for (std::size_t begin = 0; begin < names.size(); begin += share) {
+      pool_.add([part = names.subspan(begin, std::min(share, names.size() - begin))] {
+        files::remove_each(part);
+        return OrderedPool::Delivery();
+      });
+    }
+    pool_.finish();
+  };
   try {
-    files::commit_together(pictures_, earlier_pictures());
+    files::commit_together(pictures_, earlier_pictures(), remove);
   } catch (const files::WriteError& failure) {
     throw std::runtime_error(std::string(failure.what()) + "; the folder was left as it was");
   }
