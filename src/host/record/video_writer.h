@@ -40,8 +40,8 @@ class VideoWriter final : public PictureSink {
   // when ffmpeg (or ffprobe, which checks the file) is not on PATH, the file cannot be written
   // or its path cannot be named to ffmpeg. workers: the ffmpeg processes at once; threads:
   // each one's encoder threads for a chunked kind (0: ffmpeg's choice).
-  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size, capture::PictureTiming timing,
-              int workers, int threads = 0);
+  VideoWriter(std::filesystem::path file, VideoFormat format, VideoSize size,
+              capture::PictureTiming timing, int workers, int threads = 0);
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
   // Without finish(): stops every ffmpeg and removes every unfinished file.
