@@ -149,14 +149,17 @@ void VgaAdapter::cpu_fill_rows(Word offset, Byte value, Word width, Word rows, W
   const std::size_t end = offset + std::size_t{stride} * (rows - 1u) + width;
   if (!chain4() && write_lanes_ == 0xFFFFFFFFu && end <= plane_bytes && width >= 4) [[likely]] {
     // Every plane enabled and no row across the window's end: a row is its groups' bytes,
-    // stored sixteen at a time, the last sixteen overlapping the ones before.
+    // stored sixty-four, then sixteen at a time, the last sixteen overlapping the ones before.
     using Bytes16 = Byte __attribute__((vector_size(16)));
-    const Bytes16 fill = Bytes16{} + value;
+    using Bytes64 = Byte __attribute__((vector_size(64)));
+    const Bytes16 fill16 = Bytes16{} + value;
+    const Bytes64 fill64 = Bytes64{} + value;
     const std::size_t n = 4 * std::size_t{width};
     for (Byte* row = group(offset); rows > 0; --rows, row += 4 * std::size_t{stride}) {
-#pragma GCC unroll 4
-      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(row + i, &fill, 16);
-      std::memcpy(row + n - 16, &fill, 16);
+      std::size_t i = 0;
+      for (; i + 64 <= n; i += 64) std::memcpy(row + i, &fill64, 64);
+      for (; i + 16 < n; i += 16) std::memcpy(row + i, &fill16, 16);
+      std::memcpy(row + n - 16, &fill16, 16);
     }
     return;
   }
