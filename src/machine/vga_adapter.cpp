@@ -78,6 +78,7 @@ void write_where_flagged(Byte* out, const Byte* flags, std::size_t n, Byte value
     o = ((o ^ fill) & reinterpret_cast<Bytes16>(f == 0)) ^ fill;
     std::memcpy(out + i, &o, 16);
   };
+#pragma GCC unroll 4
   for (std::size_t i = 0; i + 16 < n; i += 16) sixteen(i);
   sixteen(n - 16);
 }
