@@ -16,6 +16,7 @@
 #include "effects/starwars.h"
 #include "machine/machine.h"
 #include "resources/loadvar.h"
+#include "resources/plane_index.h"
 #include "resources/text_index.h"
 #include "session/demo_session.h"
 #include "video/vga13asm.h"
@@ -60,12 +61,15 @@ void BM_Starwars(benchmark::State& state) {
   auto lines = text_lines(20);
   p1 = plane.get();
   text = lines.data();
+  // Indexed as the loader indexes what it reads.
+  index_plane();
   index_text();
   inked_font();
   Word ypos = 62, yb = 0;  // the scroll phase: all 63 rows
   for (auto _ : state) Starwars(ypos, yb);
   p1 = nullptr;
   text = nullptr;
+  index_plane();
 }
 BENCHMARK(BM_Starwars);
 

@@ -551,3 +551,148 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quor::pc
+
+namespace quor::pc {
+namespace {
+
+// Mode 13h, unchained unless asked, every plane filled with a byte of its own, the Map Mask as
+// given: what the batched writes below start from.
+void prepare(Machine& m, bool chain4, Byte mask) {
+  const InstalledMachine installed(m);
+  Registers r;
+  r.ax = 0x13;
+  intr(0x10, r);
+  if (!chain4) {
+    outp(0x3C4, 0x04);
+    outp(0x3C5, 0x06);
+  }
+  for (int p = 0; p < 4; ++p) m.vga().plane(p).fill(static_cast<Byte>(0x40 + p));
+  outpw(0x3C4, static_cast<Word>(mask << 8 | 0x02));
+}
+
+void expect_same_planes(const Machine& got, const Machine& want) {
+  for (int p = 0; p < 4; ++p) {
+    const VgaAdapter::Plane expected = want.vga().plane(p);
+    const VgaAdapter::Plane actual = got.vga().plane(p);
+    ASSERT_EQ(actual, expected) << "plane " << p;
+  }
+}
+
+// The accesses a batch stands for, made one by one and recorded, then the batch made untraced
+// and traced: the planes agree, and the traced batch records those accesses.
+template <typename OneByOne, typename Batch>
+void expect_batch_equals_its_accesses(bool chain4, Byte mask, OneByOne one_by_one_accesses,
+                                      Batch batch) {
+  Machine one_by_one, at_once, traced;
+  for (Machine* m : {&one_by_one, &at_once, &traced}) prepare(*m, chain4, mask);
+  BusTrace want, bus;
+  {
+    const InstalledMachine installed(one_by_one);
+    one_by_one.trace_bus(&want);
+    one_by_one_accesses();
+    one_by_one.trace_bus(nullptr);
+  }
+  {
+    const InstalledMachine installed(at_once);
+    batch();
+  }
+  {
+    const InstalledMachine installed(traced);
+    traced.trace_bus(&bus);
+    batch();
+    traced.trace_bus(nullptr);
+  }
+  EXPECT_EQ(bus, want);
+  expect_same_planes(at_once, one_by_one);
+  expect_same_planes(traced, one_by_one);
+}
+
+struct ColumnCase {
+  const char* name;
+  Word offset, stride;
+  std::vector<Byte> values;
+  Byte mask;
+  bool chain4;
+};
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ColumnTest : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ColumnTest, EqualsItsByteWritesOfTheNonZeroValues) {
+  const ColumnCase& c = GetParam();
+  expect_batch_equals_its_accesses(
+      c.chain4, c.mask,
+      [&c] {
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+          if (c.values[i] != 0)
+            vram::write8(static_cast<Word>(c.offset + i * c.stride), c.values[i]);
+        }
+      },
+      [&c] { vram::write8_nonzero_at_stride(c.offset, c.stride, c.values); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnTest,
+    ::testing::Values(
+        ColumnCase{"EightInPlane0", 1000, 128, {1, 0, 3, 4, 0, 0, 7, 8}, 0x01, false},
+        ColumnCase{"EightInPlane3", 1000, 160, {0, 2, 3, 0, 5, 6, 0, 8}, 0x08, false},
+        ColumnCase{"AllZero", 500, 128, std::vector<Byte>(8), 0x04, false},
+        ColumnCase{"ThreeOnly", 7, 128, {9, 9, 9}, 0x02, false},
+        ColumnCase{"AcrossTheWindowsEnd", 65300, 128, {1, 2, 3, 4, 5}, 0x02, false},
+        ColumnCase{"LastByteAtTheEnd", 65535 - 7 * 128, 128, {1, 2, 3, 4, 5, 6, 7, 8}, 0x04, false},
+        ColumnCase{"TwoPlanes", 300, 128, {1, 0, 3, 4, 5, 0, 7, 8}, 0x05, false},
+        ColumnCase{"NoPlane", 300, 128, {1, 2}, 0x00, false},
+        ColumnCase{"Chained", 301, 320, {1, 0, 3, 4}, 0x0F, true},
+        ColumnCase{"Nothing", 300, 128, {}, 0x01, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RowsCase {
+  const char* name;
+  Word offset;
+  Byte value;
+  Word width, rows, stride;
+  Byte mask;
+  bool chain4;
+};
+void PrintTo(const RowsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RowsFillTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(RowsFillTest, EqualsItsWordWritesAndTheOddByte) {
+  const RowsCase& c = GetParam();
+  expect_batch_equals_its_accesses(
+      c.chain4, c.mask,
+      [&c] {
+        Word row = c.offset;
+        for (Word r = 0; r < c.rows; ++r, row = static_cast<Word>(row + c.stride)) {
+          for (Word i = 0; i < c.width / 2; ++i) {
+            vram::write16(static_cast<Word>(row + 2 * i), static_cast<Word>(c.value * 0x0101));
+          }
+          if (c.width & 1) vram::write8(static_cast<Word>(row + c.width - 1), c.value);
+        }
+      },
+      [&c] { vram::fill_rows(c.offset, c.value, c.width, c.rows, c.stride); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsFillTest,
+    ::testing::Values(RowsCase{"TheBackPage", 25600, 0, 80, 200, 128, 0x0F, false},
+                      RowsCase{"OddWidth", 130, 7, 13, 5, 128, 0x0F, false},
+                      RowsCase{"NarrowerThanSixteenBytes", 130, 7, 3, 4, 160, 0x0F, false},
+                      RowsCase{"OneByteRows", 130, 7, 1, 3, 128, 0x0F, false},
+                      RowsCase{"RowsOverlapping", 1000, 9, 40, 6, 16, 0x0F, false},
+                      RowsCase{"LastRowAcrossTheWindowsEnd", 65000, 5, 80, 5, 128, 0x0F, false},
+                      RowsCase{"LastRowToTheWindowsEnd", 65536 - 80 - 4 * 128, 5, 80, 5, 128, 0x0F,
+                               false},
+                      RowsCase{"SomePlanes", 1000, 9, 40, 6, 128, 0x0A, false},
+                      RowsCase{"Chained", 1000, 9, 40, 6, 128, 0x0F, true},
+                      RowsCase{"NoRows", 1000, 9, 40, 0, 128, 0x0F, false},
+                      RowsCase{"NoWidth", 1000, 9, 0, 3, 128, 0x0F, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quor::pc

@@ -10,6 +10,7 @@
 #include "effects/starwars.h"
 #include "planar_screen.h"
 #include "resources/loadvar.h"
+#include "resources/plane_index.h"
 #include "resources/text_index.h"
 
 namespace quor {
@@ -256,6 +257,99 @@ TEST_F(Crawl, SeventyThousandFramesRunOnWithoutAJump) {
     }
   }
 }
+
+// The plane's index: a row that never steps left is drawn from the columns it samples. Every
+// row of every plane below is drawn indexed and column by column, at every glyph row of a text
+// with spaces, an inked space glyph and runs of one glyph: the line buffers and runs agree, and
+// the index is there exactly for the rows that never step left.
+struct PlaneCase {
+  const char* name;
+  Word (*x)(int row, int j);  // the x of source column j on a row
+  bool steps_left;            // whether the odd rows step left
+};
+
+void PrintTo(const PlaneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CrawlIndex : public ::testing::TestWithParam<PlaneCase> {};
+
+TEST_P(CrawlIndex, RowsDrawTheSameIndexedAndColumnByColumn) {
+  const PlaneCase& c = GetParam();
+  auto table = std::make_unique<TEbene>();
+  for (int row = 0; row <= 99; ++row) {
+    table->zeile[row].ypos = static_cast<Word>(row);
+    for (int j = 0; j <= 319; ++j) table->zeile[row].xposa[j] = c.x(row, j);
+  }
+  patterned_font();
+  solid_glyph(32);
+  std::vector<Rtext> lines(3);
+  const std::string cells[] = {"Ab  cD e  fGh   XXXXXXXX  i  jklmnopqrstu", "  W      ",
+                               "~!@#$%^&*()_+{}|:<>?,./;'[]=-0987654321 "};
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    lines[n].zeile[0] = 40;
+    for (int k = 1; k <= 40; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k - 1);
+      lines[n].zeile[k] = i < cells[n].size() ? static_cast<Byte>(cells[n][i]) : Byte{32};
+    }
+    lines[n].nr = static_cast<Word>(n + 1);
+    if (n > 0) lines[n - 1].next = &lines[n];
+  }
+  text = &lines.front();
+  index_text();
+  p1 = table.get();
+  index_plane();
+  for (Word l = 0; l <= 62; ++l) {
+    const bool in_order = !(c.steps_left && l % 2 == 1);
+    EXPECT_EQ(sampled_columns(l) != nullptr, in_order) << "row " << l;
+  }
+  for (Word yb = 0; yb < 3 * 8 + 62; ++yb) {
+    for (Word l = 0; l <= 62; ++l) {
+      THorLine indexed, by_column;
+      indexed.items.fill(0x77);
+      by_column.items.fill(0x77);
+      Word x1, size1, x2, size2;
+      index_plane();
+      Text2Line(indexed, l, x1, size1, 62, yb, static_cast<Byte>(l + 1));
+      p1 = nullptr;
+      index_plane();  // nothing indexed: every row column by column
+      p1 = table.get();
+      Text2Line(by_column, l, x2, size2, 62, yb, static_cast<Byte>(l + 1));
+      ASSERT_EQ(indexed, by_column) << "row " << l << " yb " << yb;
+      ASSERT_EQ(x1, x2);
+      ASSERT_EQ(size1, size2);
+    }
+  }
+  p1 = nullptr;
+  text = nullptr;
+  index_plane();
+  index_text();
+  font = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planes, CrawlIndex,
+    ::testing::Values(
+        PlaneCase{"Identity", [](int, int j) { return static_cast<Word>(j); }, false},
+        PlaneCase{"Narrowing",
+                  [](int row, int j) { return static_cast<Word>(80 + j * 100 / (100 + 3 * row)); },
+                  false},
+        PlaneCase{
+            "WideningWithGaps",
+            [](int row, int j) { return static_cast<Word>(j / (1 + row % 4) * (1 + row % 4)); },
+            false},
+        PlaneCase{"OneX", [](int row, int) { return static_cast<Word>(row); }, false},
+        PlaneCase{"OddRowsStepLeft",
+                  [](int row, int j) {
+                    return static_cast<Word>(row % 2 == 1 && j % 9 == 5 ? 10 + j / 2 : 10 + j);
+                  },
+                  true},
+        PlaneCase{"OddRowsStepLeftAtTheirLastColumn",
+                  [](int row, int j) {
+                    return static_cast<Word>(row % 2 == 1 && j == 319 ? 200 : 5 + j * 3 / 4);
+                  },
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quor

@@ -6,6 +6,7 @@
 #include "effects/starfield.h"
 #include "effects/starwars.h"
 #include "resources/loadvar.h"
+#include "resources/plane_index.h"
 #include "resources/text_index.h"
 #include "video/vga13asm.h"
 
@@ -39,6 +40,7 @@ void reset_demo_globals() {
     p = next;
   }
   text = nullptr;
+  index_plane();
   index_text();
 }
 

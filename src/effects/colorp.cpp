@@ -5,8 +5,9 @@ namespace {
 
 // Ink at row j becomes the low byte of j + base; background stays 0.
 void recolour(Tvertline& vl, Word base) {
+  // Without a branch, so that the eight bytes are recoloured together.
   for (int j = 1; j <= 8; ++j) {
-    if (vl[j] != 0) vl[j] = static_cast<Byte>(static_cast<Word>(j + base));
+    vl[j] = vl[j] != 0 ? static_cast<Byte>(static_cast<Word>(j + base)) : Byte{0};
   }
 }
 

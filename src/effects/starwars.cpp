@@ -1,7 +1,12 @@
 #include "effects/starwars.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "core/page.h"
 #include "resources/loadvar.h"
+#include "resources/plane_index.h"
 #include "resources/resource_check.h"
 #include "resources/text_index.h"
 #include "video/quorsm.h"
@@ -16,6 +21,22 @@ constexpr Word yb_limit = 65535 - deepest_row;
 // A step back by one text line keeps every glyph row in place. It is taken only once the
 // whole plane shows the last line, which the text-length limit of the resource check ensures.
 static_assert(yb_limit + 1 - 8 >= 8 * (max_text_lines - 1));
+
+// Bit k - 1 set for each cell k of the line that is not a space, eight cells at a time.
+std::uint64_t inked_cells(const String40& zeile) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+  std::uint64_t cells = 0;
+  for (int k = 1; k <= 40; k += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, &zeile[k], 8);
+    const std::uint64_t x = eight ^ 0x2020202020202020;  // a space becomes a zero byte
+    // The top bit of each byte that is not zero, moved down to bit 0 of its byte, then the
+    // eight gathered into the top byte of the product.
+    const std::uint64_t top = (((x & low7) + low7) | x) & ~low7;
+    cells |= ((top >> 7) * 0x0102040810204080 >> 56) << (k - 1);
+  }
+  return cells;
+}
 
 }  // namespace
 
@@ -33,6 +54,22 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
   const Word l2 = static_cast<Word>(ll % 8 + 1);
   // Where a walk from text stops: line l1, or the last line.
   const Ptext p = text_line(l1);
+  if (const SampledColumns* sampled = sampled_columns(l)) {
+    // The row never steps left: the columns sampled are known, each x is written at most once
+    // and the buffer is clear, so only the inked ones need writing.
+    for (std::uint64_t cells = inked_cells(p->zeile); cells != 0; cells &= cells - 1) {
+      const int k = std::countr_zero(cells) + 1;
+      const Byte c = p->zeile[k];
+      const Tchar& glyph = font[c];
+      const Word* index = &sampled->index[static_cast<std::size_t>(8 * (k - 1))];
+      for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)]; bits != 0;
+           bits &= bits - 1) {
+        const int m = std::countr_zero(bits) + 1;
+        if (glyph[m][l2] != 0) hl[index[m - 1]] = col;
+      }
+    }
+    return;
+  }
   // All 40 cells, whatever the length byte says.
   for (int k = 1; k <= 40; ++k) {
     const Byte c = p->zeile[k];

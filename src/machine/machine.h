@@ -82,6 +82,31 @@ class Machine final : private RasterEvents {
     }
     vga_.cpu_write_under_map_masks(offset, value, count, first_plane, planes);
   }
+  // Byte writes of the non-zero values, value i at offset + i x stride (wrapping), from the
+  // first on; a zero value makes no access. Traced access by access.
+  void memory_write8_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values) {
+    if (trace_) [[unlikely]] {
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != 0) memory_write8(static_cast<Word>(offset + i * stride), values[i]);
+      }
+      return;
+    }
+    vga_.cpu_write_nonzero_at_stride(offset, stride, values);
+  }
+  // Rows of `width` bytes of `value`, `stride` apart from `offset`: in each row width / 2
+  // 16-bit writes upwards, then for an odd width one byte write. Traced access by access.
+  void memory_fill_rows(Word offset, Byte value, Word width, Word rows, Word stride) {
+    if (trace_) [[unlikely]] {
+      const auto pair = static_cast<Word>(value << 8 | value);
+      for (; rows > 0; --rows, offset = static_cast<Word>(offset + stride)) {
+        for (Word i = 0; i < width / 2; ++i)
+          memory_write16(static_cast<Word>(offset + 2 * i), pair);
+        if (width & 1) memory_write8(static_cast<Word>(offset + width - 1), value);
+      }
+      return;
+    }
+    vga_.cpu_fill_rows(offset, value, width, rows, stride);
+  }
   void interrupt(Byte vector, Registers& regs);
 
   VideoMode mode() const { return mode_; }

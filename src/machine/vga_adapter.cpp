@@ -1,6 +1,7 @@
 #include "machine/vga_adapter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quor::pc {
@@ -77,6 +78,7 @@ void write_where_flagged(Byte* out, const Byte* flags, std::size_t n, Byte value
     o = ((o ^ fill) & reinterpret_cast<Bytes16>(f == 0)) ^ fill;
     std::memcpy(out + i, &o, 16);
   };
+#pragma GCC unroll 4
   for (std::size_t i = 0; i + 16 < n; i += 16) sixteen(i);
   sixteen(n - 16);
 }
@@ -121,6 +123,50 @@ void VgaAdapter::cpu_write_under_map_masks(Word offset, Byte value, Word count, 
   seq_index_ = reg::seq_map_mask;
   seq_[reg::seq_map_mask] = run_map_mask(planes, first_plane, static_cast<Word>(count - 1));
   map_mask_changed();
+}
+
+void VgaAdapter::cpu_write_nonzero_at_stride(Word offset, Word stride,
+                                             std::span<const Byte> values) {
+  const unsigned mask = seq_[reg::seq_map_mask] & 0x0Fu;
+  const std::size_t last = offset + std::size_t{stride} * values.size() - stride;
+  if (!chain4() && mask != 0 && (mask & (mask - 1)) == 0 && last < plane_bytes) [[likely]] {
+    // One plane enabled and no write past the window's end: each write is one byte of its
+    // group, the groups 4 x stride bytes apart.
+    Byte* at = &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(mask))];
+#pragma GCC unroll 8
+    for (const Byte v : values) {
+      if (v != 0) *at = v;
+      at += 4 * std::size_t{stride};
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] != 0) cpu_write(static_cast<Word>(offset + i * stride), values[i]);
+  }
+}
+
+void VgaAdapter::cpu_fill_rows(Word offset, Byte value, Word width, Word rows, Word stride) {
+  if (rows == 0) return;
+  const std::size_t end = offset + std::size_t{stride} * (rows - 1u) + width;
+  if (!chain4() && write_lanes_ == 0xFFFFFFFFu && end <= plane_bytes && width >= 4) [[likely]] {
+    // Every plane enabled and no row across the window's end: a row is its groups' bytes,
+    // stored sixty-four, then sixteen at a time, the last sixteen overlapping the ones before.
+    using Bytes16 = Byte __attribute__((vector_size(16)));
+    using Bytes64 = Byte __attribute__((vector_size(64)));
+    const Bytes16 fill16 = Bytes16{} + value;
+    const Bytes64 fill64 = Bytes64{} + value;
+    const std::size_t n = 4 * std::size_t{width};
+    for (Byte* row = group(offset); rows > 0; --rows, row += 4 * std::size_t{stride}) {
+      std::size_t i = 0;
+      for (; i + 64 <= n; i += 64) std::memcpy(row + i, &fill64, 64);
+      for (; i + 16 < n; i += 16) std::memcpy(row + i, &fill16, 16);
+      std::memcpy(row + n - 16, &fill16, 16);
+    }
+    return;
+  }
+  for (; rows > 0; --rows, offset = static_cast<Word>(offset + stride)) {
+    for (Word i = 0; i < width; ++i) cpu_write(static_cast<Word>(offset + i), value);
+  }
 }
 
 void VgaAdapter::write_other_port(Word port, Byte value) {

@@ -95,6 +95,12 @@ class VgaAdapter {
                                  std::span<const Byte> planes);
   // The Map Mask of write i of such a run.
   static Byte run_map_mask(std::span<const Byte> planes, int first_plane, Word i);
+  // Writes each non-zero byte of `values`, value i at offset + i x stride (wrapping), as
+  // cpu_write does, in order; a zero byte is not written.
+  void cpu_write_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values);
+  // Fills `rows` rows of `width` bytes with `value`, the rows `stride` apart from `offset`
+  // (wrapping), leaving the planes as the writes one by one would.
+  void cpu_fill_rows(Word offset, Byte value, Word width, Word rows, Word stride);
 
   // Port access, except Input Status 1, whose retrace bit belongs to the raster clock. The
   // sequencer's two ports are inline: the Map Mask is loaded before nearly every planar write.

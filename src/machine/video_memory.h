@@ -34,4 +34,15 @@ inline void write8_under_map_masks(Word offset, Byte value, Word count, int firs
   installed().memory_write8_under_map_masks(offset, value, count, first_plane, planes);
 }
 
+// A column of byte writes: values[i] at offset + i x stride for each non-zero value, from the
+// first on; a zero value is not written.
+inline void write8_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values) {
+  installed().memory_write8_nonzero_at_stride(offset, stride, values);
+}
+// A rectangle of string stores: per row, rep stosw of width / 2 words of value doubled, then
+// stosb for an odd width; the rows stride apart from offset.
+inline void fill_rows(Word offset, Byte value, Word width, Word rows, Word stride) {
+  installed().memory_fill_rows(offset, value, width, rows, stride);
+}
+
 }  // namespace quor::pc::vram

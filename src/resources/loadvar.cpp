@@ -1,6 +1,7 @@
 #include "resources/loadvar.h"
 
 #include "resources/buf_stream.h"
+#include "resources/plane_index.h"
 #include "resources/text_index.h"
 
 namespace quor {
@@ -42,6 +43,7 @@ void loadvar(std::span<const Byte> file, MessageInit init) {
     oldp->next = nullptr;
   }
   s.Done();
+  index_plane();
   index_text();
 }
 

@@ -40,10 +40,6 @@ Word planar_offset(Word x, Word y) {
   return static_cast<Word>(y * LineBytes + x / 4);
 }
 
-Word doubled(Byte colour) {
-  return static_cast<Word>(colour << 8 | colour);
-}
-
 }  // namespace
 
 // For each of the n groups from left to right: the Map Mask loaded (one 16-bit write to 3C4h)
@@ -71,13 +67,12 @@ void PutStar_A(const Tpoint* stars, Word pagey, Word count) {
 
 void Putvl_a(Word x, Word y, const Tvertline& column, Word count) {
   load_map_mask(plane_bit(x));
-  Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
-  // A column holds 8 bytes; a longer count finds only background below it.
-  const int last = std::min<int>(count, Tvertline::high);
-  for (int i = Tvertline::low; i <= last; ++i) {
-    if (column[i] != 0) vram::write8(offset, column[i]);
-    offset = static_cast<Word>(offset + LineBytes);
-  }
+  const Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
+  // A column holds 8 bytes; a longer count finds only background below it. Each inked byte
+  // is written from the top down, LineBytes apart, the machine making them in one call.
+  const int rows = std::min<int>(count, Tvertline::high);
+  vram::write8_nonzero_at_stride(offset, LineBytes,
+                                 std::span(column.data(), static_cast<std::size_t>(rows)));
 }
 
 void Clrscreen_a() {
@@ -89,13 +84,9 @@ void Clrscreen_a() {
 void FillRectangle_A(Word x, Word y, Word width, Word rows, Byte colour) {
   outp(SEQ_ADDR, MAP_MASK);
   outp(SEQ_DATA, ALL_PLANES);
-  Word row = planar_offset(x, y);
-  const Word pair = doubled(colour);
-  for (; rows > 0; --rows) {
-    vram::fill16(row, pair, width / 2);
-    if (width & 1) vram::write8(static_cast<Word>(row + width / 2 * 2), colour);
-    row = static_cast<Word>(row + LineBytes);
-  }
+  // Each row a rep stosw of width / 2 words, then a stosb for an odd width; the machine makes
+  // the rows' writes in one call.
+  vram::fill_rows(planar_offset(x, y), colour, width, rows, LineBytes);
 }
 
 void putpixel_a(Word x, Word y, Byte colour) {
