@@ -114,7 +114,7 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.csv"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.conf"}));
 }
 
 TEST_F(InfPreviewTest, AMistakeAtTheStartIsOneLineAndNoWindow) {

@@ -34,6 +34,7 @@ std::vector<std::string> source_files(const BuildSources& sources) {
   for (const Source* source : {&sources.crawl, &sources.message, &sources.font, &sources.plane}) {
     if (source != &sources.message || sources.message_is_file) files.push_back(source->name);
   }
+  if (sources.crawl_settings) files.push_back(sources.crawl_settings->name);
   return files;
 }
 
