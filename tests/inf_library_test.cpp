@@ -83,7 +83,7 @@ TEST(InfLibrary, CheckReportsWhatTheCommandPrints) {
   for (const inf::CheckLine& line : report.lines) (line.fault ? err : out) += line.text + "\n";
   EXPECT_EQ(out, native.out);
   EXPECT_EQ(err, native.err);
-  EXPECT_NE(err.find("not sound: plane row 0, column 5"), std::string::npos) << err;
+  EXPECT_NE(err.find("Bad.inf: plane row 0, column 5"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ class InfPreviewTest : public ::testing::Test {
 
   Picture shown(::Window window) { return scaled_back(display_.grab(window)); }
 
+  // Whether the window's title becomes title within limit.
+  bool titled(::Window window, const std::string& title, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (display_.title_of(window) != title) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+
   VirtualDisplay display_;
   ScratchFolder scratch_;
   pid_t preview_ = -1;
@@ -88,10 +98,13 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
   EXPECT_TRUE(among(shown(*window), before)) << "the window shows none of the sources' refreshes";
 
   save(sources / "crawl.txt", new_crawl);
+  EXPECT_TRUE(titled(*window, "Quor (rebuilt)", 1000ms)) << display_.title_of(*window).value_or("");
   std::this_thread::sleep_for(2000ms);
   const Picture edit = shown(*window);
   EXPECT_TRUE(among(edit, after)) << "the window does not show the edited demo";
   EXPECT_FALSE(among(edit, before));
+  // The note of the rebuild goes after a moment.
+  EXPECT_TRUE(titled(*window, "Quor", 2000ms)) << display_.title_of(*window).value_or("");
   EXPECT_EQ(display_.find_window("Quor"), window) << "not the same window";
 
   save(sources / "crawl.txt", new_crawl + std::string(41, 'x') + "\n");
@@ -105,6 +118,12 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
   const Picture kept = shown(*window);
   EXPECT_TRUE(among(kept, after)) << "the last good demo stopped";
   EXPECT_NE(kept, edit) << "the demo does not move";
+  // The title says so until a fix.
+  EXPECT_EQ(display_.title_of(*window),
+            "Quor (last good build: " + (sources / "crawl.txt").string() + ":" +
+                std::to_string(bad_line) + ":41: line is 41 cells long, at most 40 fit)");
+  save(sources / "crawl.txt", new_crawl);
+  EXPECT_TRUE(titled(*window, "Quor (rebuilt)", 1000ms)) << display_.title_of(*window).value_or("");
 
   ASSERT_TRUE(display_.type_keys(*window, "a"));
   EXPECT_EQ(wait_for_exit(preview_, 1s), 0);

@@ -57,13 +57,28 @@ export function build(inf, sources) {
   return { bytes: outputs[0], warnings: outputs.slice(1).map((w) => decoder.decode(w)) };
 }
 
-// The texts dump writes for a resource file, { crawl, message, font, plane }, else { error }.
+// What dump makes of a resource file, else { error }: the texts { crawl, message, font, plane },
+// align ('centre' or 'left'), font_builtin, plane_table, plane_name, and files, the folder dump
+// writes ([{ name, text }]).
 export function dump(inf, bytes, name) {
   const { ok, outputs } = call(inf, 'dump', [name, bytes]);
   const texts = outputs.map((o) => decoder.decode(o));
   if (!ok) return { error: texts[0] };
-  const [crawl, message, font, plane] = texts;
-  return { crawl, message, font, plane };
+  const [crawl, message, font, plane, align, font_builtin, plane_table, plane_name, ...folder] = texts;
+  const files = [];
+  for (let k = 0; k < folder.length; k += 2) files.push({ name: folder[k], text: folder[k + 1] });
+  return { crawl, message, font, plane, align, font_builtin: font_builtin === '1', plane_table: plane_table === '1', plane_name, files };
+}
+
+// A dump as the studio holds sources (see build): the built-in font as null.
+export function dumped_sources(dumped) {
+  return {
+    crawl: dumped.crawl,
+    align: dumped.align,
+    message: dumped.message,
+    plane: { name: dumped.plane_name, table: dumped.plane_table, text: dumped.plane },
+    font: dumped.font_builtin ? null : { name: 'font.txt', bytes: encoder.encode(dumped.font) },
+  };
 }
 
 // check's verdict and lines, each { fault, text }.

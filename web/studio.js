@@ -2,7 +2,7 @@
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
 import { read_file_start } from './bounded_read.js';
 import {
-  build, check, dump, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
+  build, check, dump, dumped_sources, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
   read_font, refusal, refusal_of_sources, source_limits,
 } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
@@ -334,14 +334,7 @@ async function open_file(file) {
     set_note(report.lines.find((l) => l.fault).text);
     return;
   }
-  const dumped = dump(inf, read.bytes, file.name);
-  sources = {
-    crawl: dumped.crawl,
-    align: 'left', // the dump holds every cell where the crawl shows it
-    message: dumped.message,
-    plane: { name: 'plane.csv', table: true, text: dumped.plane },
-    font: { name: 'font.txt', bytes: new TextEncoder().encode(dumped.font) },
-  };
+  sources = dumped_sources(dump(inf, read.bytes, file.name));
   set_note(`${file.name} opened`);
   await show_sources();
   await rebuild();
@@ -388,11 +381,7 @@ $('download-inf').addEventListener('click', () => {
 $('download-sources').addEventListener('click', () => {
   if (!good) return;
   set_note(carried() ?? '');
-  const dumped = dump(inf, good, 'Quor.inf');
-  download(zip_texts('quor-sources', [
-    { name: 'crawl.txt', text: dumped.crawl }, { name: 'message.txt', text: dumped.message },
-    { name: 'font.txt', text: dumped.font }, { name: 'plane.csv', text: dumped.plane },
-  ]), 'quor-sources.zip');
+  download(zip_texts('quor-sources', dump(inf, good, 'Quor.inf').files), 'quor-sources.zip');
 });
 $('open-inf').addEventListener('change', (event) => {
   const file = picked(event);

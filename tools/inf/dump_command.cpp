@@ -56,10 +56,7 @@ void refuse_other_than_a_file(const std::filesystem::path& path) {
 
 int run_dump(const std::string& file, const std::string& folder) {
   const SourceBytes read = read_bytes(file, max_resource_bytes);
-  if (read.over_limit) {
-    throw InputError(file, "holds more than " + std::to_string(max_text_lines) +
-                               " text records, more than the crawl can show");
-  }
+  if (read.over_limit) throw InputError(file, longer_than_any_playable_file());
   const DumpedSources dumped = dump_resource(read.bytes, file);
   const std::vector<FolderFile> sources = folder_files(dumped);
   prepare_folder(folder);

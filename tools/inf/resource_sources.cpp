@@ -129,30 +129,21 @@ CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::st
   const auto say = [&](const std::string& text) {
     report.lines.push_back({false, shown + ": " + text});
   };
-  const auto not_sound = [&](const std::string& why) {
-    report.lines.push_back({true, shown + ": not sound: " + why});
-    return report;
-  };
-  if (std::ssize(bytes) < text_offset) {
-    return not_sound(std::to_string(bytes.size()) + " bytes, shorter than the fixed part of " +
-                     std::to_string(text_offset) + " bytes");
+  // A file that cannot be played is refused in the words quor itself uses.
+  const std::optional<std::string> fault = resource_fault(bytes);
+  ResourceImage image;
+  if (std::ssize(bytes) >= text_offset) {
+    image = parse_resource(bytes, file);
+    say(std::to_string(bytes.size()) + " bytes: the fixed part of " + std::to_string(text_offset) +
+        ", " + counted(image.records.size(), "text record") + " of " +
+        std::to_string(text_record_bytes) + ", " + counted(image.trailing.size(), "trailing byte") +
+        " (ignored)");
   }
-  const ResourceImage image = parse_resource(bytes, file);
-  say(std::to_string(bytes.size()) + " bytes: the fixed part of " + std::to_string(text_offset) +
-      ", " + counted(image.records.size(), "text record") + " of " +
-      std::to_string(text_record_bytes) + ", " + counted(image.trailing.size(), "trailing byte") +
-      " (ignored)");
-  if (image.records.empty()) return not_sound("no complete text record; the crawl needs one");
-  if (std::ssize(image.records) > max_text_lines) {
-    return not_sound("more than " + std::to_string(max_text_lines) +
-                     " text records, more than the crawl can show");
+  if (fault) {
+    report.lines.push_back({true, shown + ": " + *fault});
+    return report;
   }
   say("a message of " + counted(image.message_length, "character"));
-  if (const auto fault = first_plane_fault(*image.plane)) {
-    return not_sound("plane row " + std::to_string(fault->row) +
-                     (fault->column < 0 ? "" : ", column " + std::to_string(fault->column)) + ": " +
-                     fault->what);
-  }
   say("plane rows 0.." + std::to_string(drawn_plane_rows - 1) + " keep every rule");
   if (image.message_length == 0) say("warning: the message is empty; the scroller shows nothing");
   for (const std::string& warning : blank_glyph_warnings(image)) say("warning: " + warning);

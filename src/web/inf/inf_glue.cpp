@@ -115,8 +115,8 @@ EMSCRIPTEN_KEEPALIVE int inf_build(int align_left, int plane_is_table) {
 
 // Inputs: the file's name and bytes. Outputs: the dumped sources (crawl, message, font, plane),
 // the crawl's alignment ("centre" or "left"), whether the font is the built-in one and whether
-// the plane is a table ("1" or "0"), then the files of a folder of them, name and text by turn;
-// or the one line saying why it cannot. 1 when dumped.
+// the plane is a table ("1" or "0"), the plane's file name, then the files of a folder of them,
+// name and text by turn; or the one line saying why it cannot. 1 when dumped.
 EMSCRIPTEN_KEEPALIVE int inf_dump() {
   return guarded([] {
     const quor::inf::DumpedSources dumped =
@@ -127,7 +127,8 @@ EMSCRIPTEN_KEEPALIVE int inf_dump() {
                dumped.plane,
                dumped.align == quor::inf::Align::left ? "left" : "centre",
                dumped.font_is_builtin ? "1" : "0",
-               dumped.plane_is_table ? "1" : "0"};
+               dumped.plane_is_table ? "1" : "0",
+               quor::inf::dumped_build_sources(dumped).plane.name};
     for (const quor::inf::FolderFile& file : quor::inf::folder_files(dumped)) {
       outputs.push_back(file.name);
       outputs.push_back(file.text);
