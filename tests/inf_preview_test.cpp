@@ -136,6 +136,26 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
   EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.conf"}));
 }
 
+// cp -r content mine && quor-inf preview mine/
+TEST_F(InfPreviewTest, PlaysACopyOfContent) {
+  const std::vector<Picture> refreshes = recorded("content", content_file(""));
+  std::filesystem::copy(content_file(""), scratch_ / "mine",
+                        std::filesystem::copy_options::recursive);
+  const auto errors = scratch_ / "stderr.txt";
+  preview_ = start_program({QUOR_INF_BINARY, "preview", "mine/"},
+                           {{"DISPLAY", display_.name()},
+                            {"SDL_RENDER_DRIVER", "software"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}},
+                           scratch_.path(), errors);
+  const auto window = display_.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window) << read_all(errors);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(among(shown(*window), refreshes)) << "the window shows none of content/'s refreshes";
+  ASSERT_TRUE(display_.type_keys(*window, "a"));
+  EXPECT_EQ(wait_for_exit(preview_, 1s), 0);
+  EXPECT_EQ(read_all(errors), "");
+}
+
 TEST_F(InfPreviewTest, AMistakeAtTheStartIsOneLineAndNoWindow) {
   write_file(scratch_ / "crawl.txt", std::string(41, 'x') + "\n");
   const auto errors = scratch_ / "stderr.txt";
