@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "default_sources.h"
+#include "builtin_font.h"
 #include "input_error.h"
 #include "text_art_font.h"
 

@@ -1,13 +1,15 @@
 // quor-inf's library in the page (src/web/inf/inf_glue.cpp): build, dump and check on bytes
 // and texts in memory, with the command's own results, limits and messages.
 import { read_file_start, unpack } from './bounded_read.js';
+import { builtin_font } from './sources.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 let loaded = null;
 
-// The module, loaded once on first use; the player page needs it only for a shared demo.
+// The module, loaded once on first use and given the built-in font (content/font.txt, which the
+// pages serve) rather than carrying a copy; the player page needs it only for a shared demo.
 export function load_inf() {
   loaded ??= new Promise((resolve, reject) => {
     if (typeof createQuorInf === 'function') {
@@ -19,7 +21,12 @@ export function load_inf() {
     script.onload = resolve;
     script.onerror = () => reject(new Error('quor-inf.js could not be loaded'));
     document.head.append(script);
-  }).then(() => createQuorInf());
+  }).then(async () => {
+    const [inf, font] = await Promise.all([createQuorInf(), builtin_font()]);
+    const { ok, outputs } = call(inf, 'builtin_font', [font.bytes]);
+    if (!ok) throw new Error(decoder.decode(outputs[0]));
+    return inf;
+  });
   return loaded;
 }
 

@@ -1,6 +1,6 @@
 #include "font_bytes.h"
 
-#include "default_sources.h"
+#include "builtin_font.h"
 #include "input_error.h"
 #include "psf_font.h"
 #include "text_art_font.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "blank_glyphs.h"
+#include "builtin_font.h"
 #include "crawl_settings.h"
-#include "default_sources.h"
 #include "font_bytes.h"
 #include "input_error.h"
 #include "message_text.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtin_font.h"
 #include "failure_line.h"
 #include "font_bytes.h"
 #include "plane_settings.h"
@@ -93,6 +94,15 @@ EMSCRIPTEN_KEEPALIVE const char* inf_output(int n) {
 }
 EMSCRIPTEN_KEEPALIVE int inf_output_size(int n) {
   return static_cast<int>(outputs[static_cast<std::size_t>(n)].size());
+}
+
+// Input: the text of content/font.txt, the built-in font, which the page serves; given once
+// before any other command. 1 when it is a font.
+EMSCRIPTEN_KEEPALIVE int inf_builtin_font() {
+  return guarded([] {
+    quor::inf::give_builtin_font(inputs.at(0));
+    return 1;
+  });
 }
 
 // Inputs: the crawl's name and text, the message's, the font's (unpacked), the plane's.
