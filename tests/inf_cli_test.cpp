@@ -94,12 +94,6 @@ TEST_P(InfBadInput, ExitsWith1NamingFileLineAndColumn) {
   write_file(scratch / "message.txt", "Hi\n");
   write_file(scratch / "font.txt", read_file_text(content_file("font.txt")));
   write_file(scratch / "plane.conf", read_file_text(content_file("plane.conf")));
-  ASSERT_EQ(build_default(scratch / "default.inf", scratch).exit_code, 0);
-  ASSERT_EQ(
-      run_inf({"dump", (scratch / "default.inf").string(), (scratch / "src").string()}, scratch)
-          .exit_code,
-      0);
-  write_file(scratch / "plane.csv", read_file_text(scratch / "src/plane.csv"));
   const bool table = std::string(c.file) == "plane.csv";
   write_file(scratch / c.file, c.content);
   const ToolRun run = run_inf({"build", "--text", (scratch / "crawl.txt").string(),

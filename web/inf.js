@@ -96,7 +96,8 @@ export function check(inf, bytes, name) {
 }
 
 // The settings a plane.conf must give, in its order, and the values each takes:
-// [{ name, least, most, least_excluded }], least_excluded meaning above least.
+// [{ name, least, most, least_excluded, step }], least_excluded meaning above least, step the
+// multiples a dump writes it in.
 export function plane_setting_rules(inf) {
   const { outputs } = call(inf, 'plane_settings', []);
   return JSON.parse(decoder.decode(outputs[0]));

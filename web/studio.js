@@ -27,13 +27,12 @@ const canvas = $('screen');
 const player = new Player({ canvas, message: $('run-message'), hint: $('hint') });
 const inf = await load_inf();
 
-// The plane's settings over the ranges quor-inf takes: the sliders move tilt by half degrees and
-// the rest by whole units, and stop a step inside a bound that the range leaves out.
-const slider_steps = { tilt: 0.5 };
-const plane_settings = plane_setting_rules(inf).map((rule) => {
-  const step = slider_steps[rule.name] ?? 1;
-  return { name: rule.name, step, min: rule.least_excluded ? rule.least + step : rule.least, max: rule.most };
-});
+// The plane's settings over the ranges quor-inf takes: the sliders move by the steps a dump
+// writes them in (tilt by half degrees, the rest by whole units), and stop a step inside a bound
+// that the range leaves out.
+const plane_settings = plane_setting_rules(inf).map((rule) => ({
+  name: rule.name, step: rule.step, min: rule.least_excluded ? rule.least + rule.step : rule.least, max: rule.most,
+}));
 
 // What the tests and the measure script look at.
 const studio = (window.quor_studio = {
