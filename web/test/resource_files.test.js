@@ -110,6 +110,7 @@ function faults() {
     { name: 'shorter than the fixed part', bytes: sound.subarray(0, 80841) },
     { name: 'no complete text line', bytes: sound.subarray(0, 80842 + 40) },
     { name: 'a plane row past the page', bytes: bad_plane },
+    { name: 'more lines than the crawl shows', bytes: Buffer.concat([sound.subarray(0, 80842), Buffer.alloc(41 * 8185, 65)]) },
   ];
 }
 
