@@ -138,7 +138,9 @@ std::optional<PlaneSettings> settings_of_plane(const TEbene& plane) {
     Range k_range;
     k_range.keep(0, HUGE_VAL);
     for (int i = 1; i <= 99 && !k_range.empty(); ++i) {
-      k_range.keep((s0 / scales[i].most - 1) / i, (s0 / scales[i].least - 1) / i);
+      // A row whose x values allow any small scale bounds k from below alone.
+      k_range.keep((s0 / scales[i].most - 1) / i,
+                   scales[i].least > 0 ? (s0 / scales[i].least - 1) / i : HUGE_VAL);
     }
     if (k_range.empty()) continue;
     for (const double tilt : nearest_first(&PlaneSettings::tilt, {0, 90}, 181)) {
