@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Align align : {Align::centre, Align::left}) {
     try {
       const auto records = parse_crawl_text(text, "crawl.txt", align);
-      // The dump holds every cell where the crawl shows it, read back aligned left.
-      if (parse_crawl_text(write_crawl_text(records), "dump", Align::left) != records) {
-        __builtin_trap();
-      }
+      // The dump's text, read with the alignment it chose, gives every record again.
+      const CrawlText dumped = write_crawl_text(records);
+      if (parse_crawl_text(dumped.text, "dump", dumped.align) != records) __builtin_trap();
     } catch (const InputError&) {
     }
   }

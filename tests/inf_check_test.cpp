@@ -67,20 +67,18 @@ TEST(InfCheck, RejectsFilesWithoutTheFixedPartOrARecord) {
     const char* why;
   };
   for (const Case& c :
-       {Case{0, "shorter than the fixed part"},
-        Case{text_offset - 1, "shorter than the fixed part"},
-        Case{text_offset, "no complete text record"},
-        Case{text_offset + text_record_bytes - 1, "no complete text record"},
-        Case{text_offset + text_record_bytes * 8185, "more than 8184 text records"}}) {
+       {Case{0, "is 0 bytes long; plane table, font and message need 80842"},
+        Case{text_offset - 1, "is 80841 bytes long; plane table, font and message need 80842"},
+        Case{text_offset, "holds no text line"},
+        Case{text_offset + text_record_bytes - 1, "holds no text line"},
+        Case{text_offset + text_record_bytes * 8185, "holds more than 8184 text lines"}}) {
     ScratchFolder scratch;
     auto bytes = default_file(scratch);
     bytes.resize(static_cast<std::size_t>(c.size), ' ');
     write_file(scratch / "a.inf", bytes);
     const ToolRun run = run_inf({"check", (scratch / "a.inf").string()}, scratch);
     EXPECT_EQ(run.exit_code, 1) << c.size;
-    EXPECT_NE(run.err.find((scratch / "a.inf").string() + ": not sound"), std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find(c.why), std::string::npos) << c.size << ": " << run.err;
+    EXPECT_EQ(run.err.rfind((scratch / "a.inf").string() + ": " + c.why, 0), 0u) << run.err;
   }
 }
 

@@ -94,12 +94,6 @@ TEST_P(InfBadInput, ExitsWith1NamingFileLineAndColumn) {
   write_file(scratch / "message.txt", "Hi\n");
   write_file(scratch / "font.txt", read_file_text(content_file("font.txt")));
   write_file(scratch / "plane.conf", read_file_text(content_file("plane.conf")));
-  ASSERT_EQ(build_default(scratch / "default.inf", scratch).exit_code, 0);
-  ASSERT_EQ(
-      run_inf({"dump", (scratch / "default.inf").string(), (scratch / "src").string()}, scratch)
-          .exit_code,
-      0);
-  write_file(scratch / "plane.csv", read_file_text(scratch / "src/plane.csv"));
   const bool table = std::string(c.file) == "plane.csv";
   write_file(scratch / c.file, c.content);
   const ToolRun run = run_inf({"build", "--text", (scratch / "crawl.txt").string(),
@@ -128,9 +122,12 @@ std::string long_plane_row() {
 INSTANTIATE_TEST_SUITE_P(
     Sources, InfBadInput,
     ::testing::Values(
-        BadInput{"euro_in_crawl", "crawl.txt", "Fine\nab\u20AC\n", 2, 3, "U+20AC"},
-        BadInput{"form_feed_in_crawl", "crawl.txt", "a\fb\n", 1, 2, "U+000C"},
-        BadInput{"character_after_a_tab", "crawl.txt", "a\t\u20AC\n", 1, 9, "U+20AC"},
+        BadInput{"euro_in_crawl", "crawl.txt", "Fine\nab\u20AC\n", 2, 3,
+                 "\u20AC (U+20AC) is not in code page 437"},
+        BadInput{"form_feed_in_crawl", "crawl.txt", "a\fb\n", 1, 2,
+                 ": U+000C is not in code page 437"},
+        BadInput{"character_after_a_tab", "crawl.txt", "a\t\u20AC\n", 1, 9,
+                 "\u20AC (U+20AC) is not"},
         BadInput{"line_of_41_with_tabs", "crawl.txt", "\t\t\t\t" + std::string(9, 'L') + "\n", 1,
                  41, "41 cells"},
         BadInput{"not_utf8", "crawl.txt", "ok\n\xC3(\n", 2, 1, "not UTF-8"},
@@ -141,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "at most 8184 lines"},
         BadInput{"message_of_256", "message.txt",
                  std::string(200, 'm') + "\n" + std::string(60, 'n') + "\n", 2, 55, "at most 255"},
-        BadInput{"message_character", "message.txt", "fine\nfine \u00A9\n", 2, 6, "U+00A9"},
+        BadInput{"zero_width_space_by_its_code", "crawl.txt", "a\u200Bb\n", 1, 2,
+                 ": U+200B is not in code page 437"},
+        BadInput{"message_character", "message.txt", "fine\nfine \u00A9\n", 2, 6,
+                 "\u00A9 (U+00A9) is not"},
         BadInput{"font_cell", "font.txt", "glyph 65\n........\n...x....\n", 3, 4, "'#'"},
         BadInput{"font_short_glyph", "font.txt", "glyph 65\n........\n", 3, 1, "8 rows"},
         BadInput{"font_code", "font.txt", "glyph 256\n", 1, 7, "0..255"},

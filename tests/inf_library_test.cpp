@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "inf_tool.h"
 #include "input_error.h"
 #include "resource_sources.h"
@@ -32,10 +34,16 @@ TEST(InfLibrary, BuildsTheCommandsBytesAndDumpsBackToThem) {
   ASSERT_EQ(run_inf({"dump", (scratch / "Quor.inf").string(), (scratch / "src").string()}, scratch)
                 .exit_code,
             0);
-  EXPECT_EQ(dumped.crawl, read_file_text(scratch / "src/crawl.txt"));
-  EXPECT_EQ(dumped.message, read_file_text(scratch / "src/message.txt"));
-  EXPECT_EQ(dumped.font, read_file_text(scratch / "src/font.txt"));
-  EXPECT_EQ(dumped.plane, read_file_text(scratch / "src/plane.csv"));
+  std::set<std::string> names;
+  for (const inf::FolderFile& file : inf::folder_files(dumped)) {
+    names.insert(file.name);
+    EXPECT_EQ(file.text, read_file_text(scratch / "src" / file.name)) << file.name;
+  }
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "src")) {
+    written.insert(entry.path().filename());
+  }
+  EXPECT_EQ(names, written);
   EXPECT_EQ(inf::build_resource(inf::dumped_build_sources(dumped)).bytes, native);
 }
 
@@ -75,7 +83,7 @@ TEST(InfLibrary, CheckReportsWhatTheCommandPrints) {
   for (const inf::CheckLine& line : report.lines) (line.fault ? err : out) += line.text + "\n";
   EXPECT_EQ(out, native.out);
   EXPECT_EQ(err, native.err);
-  EXPECT_NE(err.find("not sound: plane row 0, column 5"), std::string::npos) << err;
+  EXPECT_NE(err.find("Bad.inf: plane row 0, column 5"), std::string::npos) << err;
 }
 
 }  // namespace

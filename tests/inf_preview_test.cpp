@@ -49,6 +49,16 @@ class InfPreviewTest : public ::testing::Test {
 
   Picture shown(::Window window) { return scaled_back(display_.grab(window)); }
 
+  // Whether the window's title becomes title within limit.
+  bool titled(::Window window, const std::string& title, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (display_.title_of(window) != title) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+
   VirtualDisplay display_;
   ScratchFolder scratch_;
   pid_t preview_ = -1;
@@ -88,10 +98,13 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
   EXPECT_TRUE(among(shown(*window), before)) << "the window shows none of the sources' refreshes";
 
   save(sources / "crawl.txt", new_crawl);
+  EXPECT_TRUE(titled(*window, "Quor (rebuilt)", 1000ms)) << display_.title_of(*window).value_or("");
   std::this_thread::sleep_for(2000ms);
   const Picture edit = shown(*window);
   EXPECT_TRUE(among(edit, after)) << "the window does not show the edited demo";
   EXPECT_FALSE(among(edit, before));
+  // The note of the rebuild goes after a moment.
+  EXPECT_TRUE(titled(*window, "Quor", 2000ms)) << display_.title_of(*window).value_or("");
   EXPECT_EQ(display_.find_window("Quor"), window) << "not the same window";
 
   save(sources / "crawl.txt", new_crawl + std::string(41, 'x') + "\n");
@@ -105,6 +118,12 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
   const Picture kept = shown(*window);
   EXPECT_TRUE(among(kept, after)) << "the last good demo stopped";
   EXPECT_NE(kept, edit) << "the demo does not move";
+  // The title says so until a fix.
+  EXPECT_EQ(display_.title_of(*window),
+            "Quor (last good build: " + (sources / "crawl.txt").string() + ":" +
+                std::to_string(bad_line) + ":41: line is 41 cells long, at most 40 fit)");
+  save(sources / "crawl.txt", new_crawl);
+  EXPECT_TRUE(titled(*window, "Quor (rebuilt)", 1000ms)) << display_.title_of(*window).value_or("");
 
   ASSERT_TRUE(display_.type_keys(*window, "a"));
   EXPECT_EQ(wait_for_exit(preview_, 1s), 0);
@@ -114,7 +133,27 @@ TEST_F(InfPreviewTest, PlaysEachGoodEditInTheSameWindowAndKeepsItThroughAMistake
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.csv"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"crawl.txt", "font.txt", "message.txt", "plane.conf"}));
+}
+
+// cp -r content mine && quor-inf preview mine/
+TEST_F(InfPreviewTest, PlaysACopyOfContent) {
+  const std::vector<Picture> refreshes = recorded("content", content_file(""));
+  std::filesystem::copy(content_file(""), scratch_ / "mine",
+                        std::filesystem::copy_options::recursive);
+  const auto errors = scratch_ / "stderr.txt";
+  preview_ = start_program({QUOR_INF_BINARY, "preview", "mine/"},
+                           {{"DISPLAY", display_.name()},
+                            {"SDL_RENDER_DRIVER", "software"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}},
+                           scratch_.path(), errors);
+  const auto window = display_.wait_for_window("Quor", 10s);
+  ASSERT_TRUE(window) << read_all(errors);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(among(shown(*window), refreshes)) << "the window shows none of content/'s refreshes";
+  ASSERT_TRUE(display_.type_keys(*window, "a"));
+  EXPECT_EQ(wait_for_exit(preview_, 1s), 0);
+  EXPECT_EQ(read_all(errors), "");
 }
 
 TEST_F(InfPreviewTest, AMistakeAtTheStartIsOneLineAndNoWindow) {

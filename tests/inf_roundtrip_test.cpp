@@ -90,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
             {"--message-file", "SCRATCH/message.txt", "--plane", content_file("plane.conf")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// content/ and every example under it, as they stand: build --from, dump, build --from again.
+TEST(InfRoundTrip, EveryFolderOfContentComesBackByteForByte) {
+  const std::filesystem::path content = content_file("");
+  std::vector<std::filesystem::path> folders = {content};
+  if (std::filesystem::is_directory(content / "examples")) {
+    for (const auto& entry : std::filesystem::directory_iterator(content / "examples")) {
+      if (entry.is_directory()) folders.push_back(entry.path());
+    }
+  }
+  for (const std::filesystem::path& folder : folders) {
+    SCOPED_TRACE(folder);
+    ScratchFolder scratch;
+    const ToolRun built =
+        run_inf({"build", "--from", folder.string(), "-o", (scratch / "a.inf").string()}, scratch);
+    ASSERT_EQ(built.exit_code, 0) << built.err;
+    ASSERT_EQ(dump_and_rebuild(scratch), "");
+    EXPECT_EQ(read_file_bytes(scratch / "b.inf"), read_file_bytes(scratch / "a.inf"));
+  }
+}
+
 TEST(InfBuild, DefaultContentRoundTrips) {
   ScratchFolder scratch;
   ASSERT_EQ(build_default(scratch / "a.inf", scratch).exit_code, 0);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "inf_tool.h"
 
@@ -29,7 +30,23 @@ ToolRun run_inf_on_full_disk(const std::vector<std::string>& args, int blocks,
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", read_file_text(scratch / ".err")};
 }
 
-const std::set<std::string> dumped = {"crawl.txt", "font.txt", "message.txt", "plane.csv"};
+// What dump writes for the default demo, and what an earlier dump of another file may have left.
+const std::set<std::string> dumped = {"crawl.txt", "font.txt", "message.txt", "plane.conf"};
+const std::set<std::string> left_out = {"crawl.conf", "plane.csv"};
+
+// The default font with every glyph's cells turned over, so that none is the built-in one: a
+// font.txt of some 25 KB.
+std::string turned_over_font() {
+  std::istringstream in(read_file_text(content_file("font.txt")));
+  std::string font;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() == 8 && line.find_first_not_of("#.") == std::string::npos) {
+      for (char& cell : line) cell = cell == '#' ? '.' : '#';
+    }
+    font += line + "\n";
+  }
+  return font;
+}
 
 TEST(InfWrite, FullDiskKeepsTheOldResourceFileAndLeavesNoTemporary) {
   ScratchFolder scratch;
@@ -49,18 +66,26 @@ TEST(InfWrite, FullDiskKeepsTheOldResourceFileAndLeavesNoTemporary) {
 
 TEST(InfWrite, FullDiskKeepsTheOldSourcesTogether) {
   ScratchFolder scratch;
-  ASSERT_EQ(build_default(scratch / "Quor.inf", scratch).exit_code, 0);
+  write_file(scratch / "font.txt", turned_over_font());
+  ASSERT_EQ(run_inf({"build", "--text", content_file("crawl.txt"), "--message-file",
+                     content_file("message.txt"), "--font", (scratch / "font.txt").string(),
+                     "--plane", content_file("plane.conf"), "-o", (scratch / "Quor.inf").string()},
+                    scratch)
+                .exit_code,
+            0);
   fs::create_directory(scratch / "src");
-  for (const std::string& name : dumped) write_file(scratch / "src" / name, "old " + name);
+  std::set<std::string> before = dumped;
+  before.insert(left_out.begin(), left_out.end());
+  for (const std::string& name : before) write_file(scratch / "src" / name, "old " + name);
   // Room for the crawl and the message, not for the font.
   const ToolRun run = run_inf_on_full_disk(
       {"dump", (scratch / "Quor.inf").string(), (scratch / "src").string()}, 8, scratch);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, (scratch / "src" / "font.txt").string() + ": File too large\n");
-  for (const std::string& name : dumped) {
+  for (const std::string& name : before) {
     EXPECT_EQ(read_file_text(scratch / "src" / name), "old " + name);
   }
-  EXPECT_EQ(names_in(scratch / "src"), dumped);
+  EXPECT_EQ(names_in(scratch / "src"), before);
 }
 
 TEST(InfWrite, LinkAtTheOutputIsReplacedNotWrittenThrough) {
@@ -90,7 +115,13 @@ TEST(InfWrite, DumpRefusesWhatIsInItsWayAndWritesNothing) {
       {"dangling link at a source",
        [](const fs::path& folder, const fs::path& victim) {
          fs::create_directory(folder);
-         fs::create_symlink(victim.string() + "-new", folder / "plane.csv");
+         fs::create_symlink(victim.string() + "-new", folder / "plane.conf");
+       },
+       "/plane.conf", "is a symbolic link; nothing was written"},
+      {"link at a source that an earlier dump wrote",
+       [](const fs::path& folder, const fs::path& victim) {
+         fs::create_directory(folder);
+         fs::create_symlink(victim, folder / "plane.csv");
        },
        "/plane.csv", "is a symbolic link; nothing was written"},
       {"folder at a source",
@@ -138,10 +169,15 @@ TEST(InfWrite, DumpReplacesEarlierSources) {
   ASSERT_EQ(build_default(scratch / "Quor.inf", scratch).exit_code, 0);
   fs::create_directory(scratch / "src");
   write_file(scratch / "src" / "crawl.txt", "an earlier crawl");
+  // Sources of another dump that these leave out, which build --from would read with them.
+  for (const std::string& name : left_out) write_file(scratch / "src" / name, "an earlier one");
+  write_file(scratch / "src" / "notes.txt", "not a source");
   ASSERT_EQ(run_inf({"dump", (scratch / "Quor.inf").string(), (scratch / "src").string()}, scratch)
                 .exit_code,
             0);
-  EXPECT_EQ(names_in(scratch / "src"), dumped);
+  std::set<std::string> after = dumped;
+  after.insert("notes.txt");
+  EXPECT_EQ(names_in(scratch / "src"), after);
   EXPECT_EQ(read_file_text(scratch / "src" / "crawl.txt").find("an earlier"), std::string::npos);
 }
 

@@ -1,13 +1,15 @@
 // quor-inf's library in the page (src/web/inf/inf_glue.cpp): build, dump and check on bytes
 // and texts in memory, with the command's own results, limits and messages.
 import { read_file_start, unpack } from './bounded_read.js';
+import { builtin_font } from './sources.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 let loaded = null;
 
-// The module, loaded once on first use; the player page needs it only for a shared demo.
+// The module, loaded once on first use and given the built-in font (content/font.txt, which the
+// pages serve) rather than carrying a copy; the player page needs it only for a shared demo.
 export function load_inf() {
   loaded ??= new Promise((resolve, reject) => {
     if (typeof createQuorInf === 'function') {
@@ -19,7 +21,12 @@ export function load_inf() {
     script.onload = resolve;
     script.onerror = () => reject(new Error('quor-inf.js could not be loaded'));
     document.head.append(script);
-  }).then(() => createQuorInf());
+  }).then(async () => {
+    const [inf, font] = await Promise.all([createQuorInf(), builtin_font()]);
+    const { ok, outputs } = call(inf, 'builtin_font', [font.bytes]);
+    if (!ok) throw new Error(decoder.decode(outputs[0]));
+    return inf;
+  });
   return loaded;
 }
 
@@ -57,13 +64,28 @@ export function build(inf, sources) {
   return { bytes: outputs[0], warnings: outputs.slice(1).map((w) => decoder.decode(w)) };
 }
 
-// The texts dump writes for a resource file, { crawl, message, font, plane }, else { error }.
+// What dump makes of a resource file, else { error }: the texts { crawl, message, font, plane },
+// align ('centre' or 'left'), font_builtin, plane_table, plane_name, and files, the folder dump
+// writes ([{ name, text }]).
 export function dump(inf, bytes, name) {
   const { ok, outputs } = call(inf, 'dump', [name, bytes]);
   const texts = outputs.map((o) => decoder.decode(o));
   if (!ok) return { error: texts[0] };
-  const [crawl, message, font, plane] = texts;
-  return { crawl, message, font, plane };
+  const [crawl, message, font, plane, align, font_builtin, plane_table, plane_name, ...folder] = texts;
+  const files = [];
+  for (let k = 0; k < folder.length; k += 2) files.push({ name: folder[k], text: folder[k + 1] });
+  return { crawl, message, font, plane, align, font_builtin: font_builtin === '1', plane_table: plane_table === '1', plane_name, files };
+}
+
+// A dump as the studio holds sources (see build): the built-in font as null.
+export function dumped_sources(dumped) {
+  return {
+    crawl: dumped.crawl,
+    align: dumped.align,
+    message: dumped.message,
+    plane: { name: dumped.plane_name, table: dumped.plane_table, text: dumped.plane },
+    font: dumped.font_builtin ? null : { name: 'font.txt', bytes: encoder.encode(dumped.font) },
+  };
 }
 
 // check's verdict and lines, each { fault, text }.
@@ -74,7 +96,8 @@ export function check(inf, bytes, name) {
 }
 
 // The settings a plane.conf must give, in its order, and the values each takes:
-// [{ name, least, most, least_excluded }], least_excluded meaning above least.
+// [{ name, least, most, least_excluded, step }], least_excluded meaning above least, step the
+// multiples a dump writes it in.
 export function plane_setting_rules(inf) {
   const { outputs } = call(inf, 'plane_settings', []);
   return JSON.parse(decoder.decode(outputs[0]));

@@ -63,7 +63,7 @@ window.addEventListener('drop', async (event) => {
   if (!file) return;
   const read = await read_file_start(file, await resource_read_limit());
   if (read.fault) show_note(read.fault);
-  else player.play(read.bytes);
+  else player.play(read.bytes, { name: file.name });
 });
 
 // A shared demo's file, built as the studio builds it; or a note on why it cannot be.

@@ -34,14 +34,16 @@ export class Player {
       paused: false, seeking: false, seek_time: 0,
     };
     this.file = null;
+    this.file_name = null;
     this.run = null;
     this.cursor_timer = 0;
   }
 
   // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first; paused, it
-  // shows that frame and holds.
-  play(bytes, { from_frame = 0 } = {}) {
+  // shows that frame and holds. name is what its mistakes call the file.
+  play(bytes, { from_frame = 0, name = 'Quor.inf' } = {}) {
     this.file = bytes;
+    this.file_name = name;
     this.start_run(from_frame);
   }
 
@@ -236,14 +238,17 @@ export class Player {
       },
     };
     const file = this.file;
+    const file_name = this.file_name;
     const failed = (error) => player.fail(run, `quor: ${error}`);
     // Started once the rules answer, so that every key from the demo's first frame on is asked.
     demo_rules_ready.then(() => {
       if (run.stale) return;
       create_demo({
         quor_page: page,
-        // The demo reads Quor.inf from its current directory, as on the PC.
+        // The demo reads Quor.inf from its current directory, as on the PC; its one argument is
+        // only the name its line of a mistake gives.
         preRun: [(module) => file && module.FS.writeFile('Quor.inf', file)],
+        arguments: [file_name],
         // Only what the program itself writes: not the loader's notes on how it got the wasm.
         onRuntimeInitialized: () => (run.error_lines = []),
         print: (line) => console.log(line),

@@ -2,7 +2,7 @@
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
 import { read_file_start } from './bounded_read.js';
 import {
-  build, check, dump, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
+  build, check, dump, dumped_sources, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
   read_font, refusal, refusal_of_sources, source_limits,
 } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
@@ -27,13 +27,12 @@ const canvas = $('screen');
 const player = new Player({ canvas, message: $('run-message'), hint: $('hint') });
 const inf = await load_inf();
 
-// The plane's settings over the ranges quor-inf takes: the sliders move tilt by half degrees and
-// the rest by whole units, and stop a step inside a bound that the range leaves out.
-const slider_steps = { tilt: 0.5 };
-const plane_settings = plane_setting_rules(inf).map((rule) => {
-  const step = slider_steps[rule.name] ?? 1;
-  return { name: rule.name, step, min: rule.least_excluded ? rule.least + step : rule.least, max: rule.most };
-});
+// The plane's settings over the ranges quor-inf takes: the sliders move by the steps a dump
+// writes them in (tilt by half degrees, the rest by whole units), and stop a step inside a bound
+// that the range leaves out.
+const plane_settings = plane_setting_rules(inf).map((rule) => ({
+  name: rule.name, step: rule.step, min: rule.least_excluded ? rule.least + rule.step : rule.least, max: rule.most,
+}));
 
 // What the tests and the measure script look at.
 const studio = (window.quor_studio = {
@@ -334,14 +333,7 @@ async function open_file(file) {
     set_note(report.lines.find((l) => l.fault).text);
     return;
   }
-  const dumped = dump(inf, read.bytes, file.name);
-  sources = {
-    crawl: dumped.crawl,
-    align: 'left', // the dump holds every cell where the crawl shows it
-    message: dumped.message,
-    plane: { name: 'plane.csv', table: true, text: dumped.plane },
-    font: { name: 'font.txt', bytes: new TextEncoder().encode(dumped.font) },
-  };
+  sources = dumped_sources(dump(inf, read.bytes, file.name));
   set_note(`${file.name} opened`);
   await show_sources();
   await rebuild();
@@ -388,11 +380,7 @@ $('download-inf').addEventListener('click', () => {
 $('download-sources').addEventListener('click', () => {
   if (!good) return;
   set_note(carried() ?? '');
-  const dumped = dump(inf, good, 'Quor.inf');
-  download(zip_texts('quor-sources', [
-    { name: 'crawl.txt', text: dumped.crawl }, { name: 'message.txt', text: dumped.message },
-    { name: 'font.txt', text: dumped.font }, { name: 'plane.csv', text: dumped.plane },
-  ]), 'quor-sources.zip');
+  download(zip_texts('quor-sources', dump(inf, good, 'Quor.inf').files), 'quor-sources.zip');
 });
 $('open-inf').addEventListener('change', (event) => {
   const file = picked(event);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "capture/recording_size.h"
 #include "core/version.h"
 #include "host/record/recording_kind.h"
+#include "host/window/window_keys.h"
 #include "resources/printable_text.h"
 
 namespace quor::host {
@@ -108,6 +110,18 @@ std::string size_help() {
   return text + ". Every video is tagged to show at 4:3";
 }
 
+// The keys of the window, one line each, after the options.
+std::string window_keys_help() {
+  std::string text =
+      "Any key that gives the PC a keystroke ends the demo; Shift, Ctrl, Alt and the lock keys\n"
+      "alone do not. These keys belong to the window:\n";
+  for (const WindowKeyText& key : window_key_texts) {
+    text += "  " + std::string(key.key) + std::string(12 - std::string(key.key).size(), ' ') +
+            key.does + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 int report_usage_error(const std::string& what) {
@@ -155,6 +169,7 @@ Options parse_command_line(int argc, char** argv) {
       ->check(CLI::Range(1, 16))
       ->excludes(record);
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
+  app.footer(window_keys_help());
   try {
     app.parse(argc, argv);
     if (o.record && o.record->empty()) {

@@ -18,8 +18,11 @@ constexpr long max_text_lines = 8184;
 // The longest playable file: the longest text and a partial record behind it.
 constexpr long max_resource_bytes = text_offset + text_record_bytes * (max_text_lines + 1) - 1;
 
-// One line saying what makes the file's bytes unplayable; nothing when they are sound.
+// One line saying what makes the file's bytes unplayable; nothing when they are sound. Every
+// program that refuses a resource file says it in these words, after the file's name.
 std::optional<std::string> resource_fault(std::span<const Byte> file);
+// The words for a file longer than max_resource_bytes, which a reader stops short of.
+std::string longer_than_any_playable_file();
 
 // Reads the file at path once into bytes, so that what is checked is what is played; one line
 // saying why it cannot be played, or nothing.

@@ -8,10 +8,10 @@
 
 namespace quor::web {
 
-std::optional<std::vector<Byte>> read_demo_file() {
+std::optional<std::vector<Byte>> read_demo_file(const std::string& shown) {
   std::vector<Byte> bytes;
   if (const auto fault = read_resource_file(resource_file_name, bytes)) {
-    std::fprintf(stderr, "%s: %s\n", resource_file_name, printable(*fault).c_str());
+    std::fprintf(stderr, "%s: %s\n", printable(shown).c_str(), printable(*fault).c_str());
     return std::nullopt;
   }
   return bytes;

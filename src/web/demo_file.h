@@ -3,6 +3,7 @@
 // the bytes checked are the bytes played.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/types.h"
@@ -10,7 +11,8 @@
 namespace quor::web {
 
 // Its bytes; nothing when it cannot be played, after the native program's line on stderr,
-// which the page shows instead of the screen.
-std::optional<std::vector<Byte>> read_demo_file();
+// which the page shows instead of the screen. The line names the file shown, the name the page
+// had it by (a dropped file's own), never a path that is opened.
+std::optional<std::vector<Byte>> read_demo_file(const std::string& shown);
 
 }  // namespace quor::web

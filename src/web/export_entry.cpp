@@ -8,6 +8,7 @@
 
 #include "capture/enlargement.h"
 #include "capture/recording_size.h"
+#include "resources/loadvar.h"
 #include "web/demo_file.h"
 #include "web/export_output.h"
 #include "web/gif_export.h"
@@ -41,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE int quor_export_gif(int from, int to, int width, int height
                  width, height);
     return usage_error;
   }
-  const auto bytes = quor::web::read_demo_file();
+  const auto bytes = quor::web::read_demo_file(quor::resource_file_name);
   if (!bytes) return 1;
   quor::web::ExportOutput out;
   return quor::web::export_gif(*bytes, {from, to}, *enlargement, out);
@@ -58,7 +59,7 @@ EMSCRIPTEN_KEEPALIVE int quor_export_video(int from, int to, int width, int heig
                  width, height);
     return usage_error;
   }
-  const auto bytes = quor::web::read_demo_file();
+  const auto bytes = quor::web::read_demo_file(quor::resource_file_name);
   if (!bytes) return 1;
   return quor::web::export_video(*bytes, {from, to}, {width, height});
 }

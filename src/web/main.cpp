@@ -1,7 +1,8 @@
 // The demo in a web page: the software PC with the page as its front end, on a timeline that
 // the page drives. The page puts the resource file into the current folder first, so the demo
-// finds it as on the PC.
+// finds it as on the PC, and gives the name it had the file by as the one argument.
 
+#include "resources/loadvar.h"
 #include "session/demo_session.h"
 #include "session/timeline.h"
 #include "web/browser_time.h"
@@ -17,8 +18,8 @@ constexpr std::size_t snapshot_memory = std::size_t{64} << 20;
 
 }  // namespace
 
-int main() {
-  const auto bytes = quor::web::read_demo_file();
+int main(int argc, char** argv) {
+  const auto bytes = quor::web::read_demo_file(argc > 1 ? argv[1] : quor::resource_file_name);
   if (!bytes) {
     quor::web::report_exit(1);
     return 1;

@@ -5,6 +5,7 @@
 #include "resource_sources.h"
 #include "resources/printable_text.h"
 #include "source_file.h"
+#include "source_folder.h"
 #include "source_limits.h"
 
 namespace quor::inf {
@@ -19,17 +20,7 @@ Source file_source(const std::string& path, const SourceKind& kind) {
 }  // namespace
 
 BuildSources read_build_sources(const BuildOptions& options) {
-  if (!options.from.empty()) {
-    const std::string& dir = options.from;
-    BuildSources sources = dumped_build_sources({});
-    for (const auto& [source, kind] : {std::pair{&sources.plane, table_kind},
-                                       {&sources.font, font_kind},
-                                       {&sources.message, message_kind},
-                                       {&sources.crawl, crawl_kind}}) {
-      *source = file_source(dir + "/" + source->name, kind);
-    }
-    return sources;
-  }
+  if (!options.from.empty()) return read_source_folder(options.from);
   // In the order build_resource reads them, so that the first mistake is the same either way.
   BuildSources sources;
   sources.plane_is_table = !options.plane_table.empty();

@@ -11,8 +11,7 @@ namespace quor::inf {
 int run_check(const std::string& file) {
   const SourceBytes read = read_bytes(file, max_resource_bytes);
   if (read.over_limit) {
-    std::cerr << printable(file) << ": not sound: more than " << max_text_lines
-              << " text records, more than the crawl can show\n";
+    std::cerr << printable(file) << ": " << longer_than_any_playable_file() << "\n";
     return 1;
   }
   const CheckReport report = check_resource(read.bytes, file);

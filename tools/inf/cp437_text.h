@@ -14,6 +14,9 @@ namespace quor::inf {
 std::vector<std::uint8_t> decode_cp437_line(std::string_view text, const std::string& file,
                                             int line, int first_column = 1);
 
+// A character as a message names it: "€ (U+20AC)", or only "U+200B" where it shows nothing.
+std::string shown_character(char32_t c);
+
 std::string encode_cp437(const std::uint8_t* codes, std::size_t count);
 
 }  // namespace quor::inf

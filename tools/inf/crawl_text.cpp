@@ -1,5 +1,7 @@
 #include "crawl_text.h"
 
+#include <algorithm>
+
 #include "cp437_text.h"
 #include "resources/resource_check.h"
 #include "text_lines.h"
@@ -59,13 +61,46 @@ InputError more_lines_than_the_crawl_shows(const std::string& file) {
                     "the crawl shows at most " + std::to_string(max_text_lines) + " lines");
 }
 
-std::string write_crawl_text(const std::vector<String40>& records) {
-  std::string text;
+CrawlText write_crawl_text(const std::vector<String40>& records) {
+  // Each record's first and last cell that is not a space (1..40), and the spaces a line needs
+  // before it under each alignment; -1 where centring cannot put it there.
+  struct Placed {
+    int first;
+    int last;
+    int centre_spaces;
+  };
+  std::vector<Placed> placed;
+  long left_spaces = 0;
+  long centre_spaces = 0;
+  bool centre_fits = true;
   for (const String40& record : records) {
-    text += encode_cp437(record.data() + 1, cells);
-    text += '\n';
+    int first = 1;
+    int last = cells;
+    while (last >= 1 && record[last] == space) --last;
+    while (first <= last && record[first] == space) ++first;
+    // A line of n characters after k spaces is centred k + (40 - n - k) / 2 cells in, which
+    // is first - 1 for k = 2 (first - 1) - (40 - n) or one more.
+    const int n = last - first + 1;
+    int before_centred = last == 0 ? 0 : std::max(0, 2 * (first - 1) - (cells - n));
+    if (last > 0 && (cells - n + before_centred) / 2 != first - 1) before_centred = -1;
+    placed.push_back({first, last, before_centred});
+    left_spaces += last == 0 ? 0 : first - 1;
+    if (before_centred < 0) centre_fits = false;
+    centre_spaces += before_centred;
   }
-  return text;
+  CrawlText crawl{"", centre_fits && centre_spaces <= left_spaces ? Align::centre : Align::left};
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const Placed& p = placed[k];
+    if (p.last > 0) {
+      crawl.text.append(
+          static_cast<std::size_t>(crawl.align == Align::centre ? p.centre_spaces : p.first - 1),
+          ' ');
+      crawl.text +=
+          encode_cp437(records[k].data() + p.first, static_cast<std::size_t>(p.last - p.first + 1));
+    }
+    crawl.text += '\n';
+  }
+  return crawl;
 }
 
 }  // namespace quor::inf

@@ -25,7 +25,15 @@ std::vector<String40> parse_crawl_text(std::string_view text, const std::string&
 // The error of a text with more lines than that, at the first line past them.
 InputError more_lines_than_the_crawl_shows(const std::string& file);
 
-// All 40 cells of every record, one line each, as the crawl shows them.
-std::string write_crawl_text(const std::vector<String40>& records);
+// The text, and the alignment it is built with, that give the records again: each line without
+// the spaces the alignment puts before it and without trailing spaces; a line keeps the spaces
+// before it only where the alignment alone does not put it where it stands. Of the two
+// alignments the one that needs fewer such spaces, centre when they tie. A record whose length
+// byte is not the cell of its last character comes back with that cell as its length.
+struct CrawlText {
+  std::string text;
+  Align align;
+};
+CrawlText write_crawl_text(const std::vector<String40>& records);
 
 }  // namespace quor::inf

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
 
 #include "commands.h"
@@ -13,11 +12,6 @@
 namespace quor::inf {
 
 namespace {
-
-struct DumpFile {
-  const char* name;
-  std::string text;
-};
 
 // What lstat finds at a path: nothing, or what is in the way of a file of ours.
 enum class Found { nothing, folder, regular_file, link, other };
@@ -49,42 +43,49 @@ void prepare_folder(const std::string& folder) {
   if (error) throw InputError(folder, "cannot be made: " + error.message());
 }
 
+// Nothing is written through a link or over anything but a regular file.
+void refuse_other_than_a_file(const std::filesystem::path& path) {
+  const Found found = found_at(path);
+  if (found == Found::link) throw InputError(path, "is a symbolic link; nothing was written");
+  if (found != Found::nothing && found != Found::regular_file) {
+    throw InputError(path, "is not a regular file; nothing was written");
+  }
+}
+
 }  // namespace
 
 int run_dump(const std::string& file, const std::string& folder) {
   const SourceBytes read = read_bytes(file, max_resource_bytes);
-  if (read.over_limit) {
-    throw InputError(file, "holds more than " + std::to_string(max_text_lines) +
-                               " text records, more than the crawl can show");
-  }
+  if (read.over_limit) throw InputError(file, longer_than_any_playable_file());
   const DumpedSources dumped = dump_resource(read.bytes, file);
-  const std::array<DumpFile, 4> sources{{
-      {dumped_crawl, dumped.crawl},
-      {dumped_message, dumped.message},
-      {dumped_font, dumped.font},
-      {dumped_plane, dumped.plane},
-  }};
+  const std::vector<FolderFile> sources = folder_files(dumped);
   prepare_folder(folder);
-  for (const DumpFile& source : sources) {
-    const std::filesystem::path path = std::filesystem::path(folder) / source.name;
-    const Found found = found_at(path);
-    if (found == Found::link) throw InputError(path, "is a symbolic link; nothing was written");
-    if (found != Found::nothing && found != Found::regular_file) {
-      throw InputError(path, "is not a regular file; nothing was written");
-    }
+  const auto in_folder = [&](const char* name) { return std::filesystem::path(folder) / name; };
+  std::vector<std::filesystem::path> left_out;
+  for (const char* name : folder_files_left_out(dumped)) {
+    if (found_at(in_folder(name)) != Found::nothing) left_out.push_back(in_folder(name));
   }
-  // All four are complete before any replaces its old file, so that a failure leaves the old
+  for (const FolderFile& source : sources) refuse_other_than_a_file(in_folder(source.name));
+  // A source of an earlier dump that these leave out would be read with them: it goes.
+  for (const std::filesystem::path& path : left_out) refuse_other_than_a_file(path);
+  // All are complete before any replaces its old file, so that a failure leaves the old
   // sources together.
   std::vector<files::ReplacingFile> written;
   try {
-    for (const DumpFile& source : sources) {
-      written.emplace_back(std::filesystem::path(folder) / source.name);
+    for (const FolderFile& source : sources) {
+      written.emplace_back(in_folder(source.name));
       written.back().write(source.text.data(), source.text.size());
       written.back().close();
     }
     for (files::ReplacingFile& out : written) out.commit();
   } catch (const files::WriteError& e) {
     throw InputError(e.file(), e.reason());
+  }
+  for (const std::filesystem::path& path : left_out) {
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) && error) {
+      throw InputError(path, "cannot be removed: " + error.message());
+    }
   }
   return 0;
 }

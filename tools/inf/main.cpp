@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   CLI::Option* from =
       build_command
-          ->add_option("--from", build.from, "Take every source from a folder written by dump")
+          ->add_option("--from", build.from,
+                       "Take every source from a folder: crawl.txt, message.txt, font.txt, "
+                       "plane.conf or plane.csv, and crawl.conf where the lines are not centred; "
+                       "as dump writes it or as the default sources are")
           ->type_name("DIR");
   const CLI::Option* build_message = add_sources(build_command, build, align, from);
 
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
       "ends it.");
   CLI::Option* preview_from =
       preview_command
-          ->add_option("DIR", preview.from, "Take every source from a folder written by dump")
+          ->add_option("DIR", preview.from,
+                       "Take every source from a folder, as build --from takes it")
           ->type_name("DIR");
   const CLI::Option* preview_message =
       add_sources(preview_command, preview, preview_align, preview_from);
@@ -119,8 +123,11 @@ int main(int argc, char** argv) {
   std::string dump_folder;
   CLI::App* dump_command = app.add_subcommand(
       "dump",
-      "Write a resource file's parts as sources into DIR: crawl.txt, message.txt, font.txt and "
-      "plane.csv, which build --from DIR turns back into the file.");
+      "Write a resource file's parts into DIR as the shortest sources that make it again: "
+      "crawl.txt (and crawl.conf where its lines are not centred), message.txt, font.txt (the "
+      "glyphs that differ from the built-in font) and plane.conf (the settings that make the "
+      "plane table) or, where no settings do, plane.csv. build --from DIR turns them back into "
+      "the file.");
   dump_command->add_option("FILE", dump_file, "The resource file")->required();
   dump_command->add_option("DIR", dump_folder, "The folder to write into; made if missing")
       ->required();

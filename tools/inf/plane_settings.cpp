@@ -107,6 +107,30 @@ PlaneSettings parse_plane_settings(std::string_view text, const std::string& fil
   return settings;
 }
 
+std::string write_plane_settings(
+    const std::array<std::string, plane_setting_rules.size()>& values) {
+  std::string text;
+  for (std::size_t k = 0; k < plane_setting_rules.size(); ++k) {
+    text += std::string(plane_setting_rules[k].name) + " = " + values[k] + "\n";
+  }
+  return text;
+}
+
+std::string write_plane_settings(const PlaneSettings& settings) {
+  std::array<std::string, plane_setting_rules.size()> values;
+  for (std::size_t k = 0; k < plane_setting_rules.size(); ++k) {
+    const double value = settings.*plane_setting_rules[k].field;
+    char text[32];
+    // Values lie in 0..10000: decimals, never an exponent.
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+      std::snprintf(text, sizeof text, "%.*f", decimals, value);
+      if (std::strtod(text, nullptr) == value) break;
+    }
+    values[k] = text;
+  }
+  return write_plane_settings(values);
+}
+
 void compute_plane(const PlaneSettings& settings, const std::string& file, TEbene& plane) {
   const double angle = settings.tilt * std::numbers::pi / 180;
   const double rise = std::sin(angle);

@@ -28,21 +28,22 @@ struct PlaneSettings {
 };
 
 // A setting the file must give, and the values it takes: least..most, or with least_excluded
-// above least and at most most.
+// above least and at most most. A dump writes it in multiples of step.
 struct PlaneSettingRule {
   const char* name;
   double PlaneSettings::*field;
   double least;
   double most;
   bool least_excluded;
+  double step;
 };
 
 inline constexpr std::array<PlaneSettingRule, 5> plane_setting_rules = {{
-    {"tilt", &PlaneSettings::tilt, 0, 90, false},
-    {"eye_height", &PlaneSettings::eye_height, 0, 10000, false},
-    {"eye_distance", &PlaneSettings::eye_distance, 0, 10000, true},
-    {"near_width", &PlaneSettings::near_width, 1, 320, false},
-    {"bottom", &PlaneSettings::bottom, 0, 199, false},
+    {"tilt", &PlaneSettings::tilt, 0, 90, false, 0.5},
+    {"eye_height", &PlaneSettings::eye_height, 0, 10000, false, 1},
+    {"eye_distance", &PlaneSettings::eye_distance, 0, 10000, true, 1},
+    {"near_width", &PlaneSettings::near_width, 1, 320, false, 1},
+    {"bottom", &PlaneSettings::bottom, 0, 199, false, 1},
 }};
 
 // A line that sets something, its name and value as written (trimmed), not yet checked.
@@ -63,6 +64,10 @@ void read_plane_setting_lines(std::string_view text, const std::string& file,
                               const std::function<void(const PlaneSettingLine&)>& each);
 // A value that is no finite number (nan, inf) throws an InputError as "not a number".
 PlaneSettings parse_plane_settings(std::string_view text, const std::string& file);
+// The file that sets these values, one "name = value" line each, the values as written.
+std::string write_plane_settings(const std::array<std::string, plane_setting_rules.size()>& values);
+// The same for numbers, each in the fewest decimals that read back as it.
+std::string write_plane_settings(const PlaneSettings& settings);
 // Throws an InputError naming file when the table that follows breaks a plane rule.
 void compute_plane(const PlaneSettings& settings, const std::string& file, TEbene& plane);
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "commands.h"
@@ -27,6 +28,8 @@ constexpr int event_interval_ms = 10;
 constexpr auto settle_time = 20ms;
 // Polled sources are looked at this often.
 constexpr auto poll_interval = 50ms;
+// How long the title says a change was built.
+constexpr auto rebuilt_note_time = 2s;
 
 // The files the sources came from, by the names their errors give.
 std::vector<std::string> source_files(const BuildSources& sources) {
@@ -34,6 +37,7 @@ std::vector<std::string> source_files(const BuildSources& sources) {
   for (const Source* source : {&sources.crawl, &sources.message, &sources.font, &sources.plane}) {
     if (source != &sources.message || sources.message_is_file) files.push_back(source->name);
   }
+  if (sources.crawl_settings) files.push_back(sources.crawl_settings->name);
   return files;
 }
 
@@ -64,6 +68,7 @@ int run_preview(const BuildOptions& options) {
   window.mode_set(pc::VideoMode::graphics320x200);
   auto demo = std::make_unique<DemoProcess>(file);
   auto last_look = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> rebuilt_at;
   try {
     while (!keyboard.peek()) {
       pollfd ready[2] = {{demo ? demo->descriptor() : -1, POLLIN, 0},
@@ -77,6 +82,10 @@ int run_preview(const BuildOptions& options) {
       }
       window.keyboard_poll();
       const auto now = std::chrono::steady_clock::now();
+      if (rebuilt_at && now - *rebuilt_at > rebuilt_note_time) {
+        window.set_title_note("");
+        rebuilt_at.reset();
+      }
       if (watch.descriptor() < 0 && now - last_look < poll_interval) continue;
       last_look = now;
       if (!watch.changed()) continue;
@@ -86,8 +95,13 @@ int run_preview(const BuildOptions& options) {
         file = sound_file(options);
       } catch (const InputError& e) {
         std::cerr << e.what() << "\n";
+        // What plays is the last demo that built, until a source builds again.
+        window.set_title_note(std::string("last good build: ") + e.what());
+        rebuilt_at.reset();
         continue;
       }
+      window.set_title_note("rebuilt");
+      rebuilt_at = std::chrono::steady_clock::now();
       // The old run goes first, so that the new one holds nothing of it.
       demo.reset();
       demo = std::make_unique<DemoProcess>(file);

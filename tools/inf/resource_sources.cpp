@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "blank_glyphs.h"
+#include "builtin_font.h"
+#include "crawl_settings.h"
 #include "font_bytes.h"
 #include "input_error.h"
 #include "message_text.h"
 #include "plane_csv.h"
+#include "plane_search.h"
 #include "plane_settings.h"
 #include "resource_image.h"
 #include "resources/plane_rules.h"
@@ -63,27 +66,60 @@ Built build_resource(const BuildSources& sources) {
                               : parse_message(sources.message.content, sources.message.name);
   image.message_length = static_cast<Byte>(message.size());
   std::copy(message.begin(), message.end(), image.message_bytes.begin());
-  image.records = parse_crawl_text(sources.crawl.content, sources.crawl.name, sources.align);
+  const Align align = sources.crawl_settings ? parse_crawl_settings(sources.crawl_settings->content,
+                                                                    sources.crawl_settings->name)
+                                             : sources.align;
+  image.records = parse_crawl_text(sources.crawl.content, sources.crawl.name, align);
   return {serialize_resource(image), blank_glyph_warnings(image)};
 }
 
 BuildSources dumped_build_sources(const DumpedSources& dumped) {
   BuildSources sources;
-  sources.crawl = {dumped_crawl, dumped.crawl};
-  // The dump holds every cell where the crawl shows it.
-  sources.align = Align::left;
-  sources.message = {dumped_message, dumped.message};
-  sources.font = {dumped_font, dumped.font};
-  sources.plane = {dumped_plane, dumped.plane};
-  sources.plane_is_table = true;
+  sources.crawl = {crawl_file, dumped.crawl};
+  sources.align = dumped.align;
+  sources.message = {message_file, dumped.message};
+  sources.font = {font_file, dumped.font};
+  sources.plane_is_table = dumped.plane_is_table;
+  sources.plane = {dumped.plane_is_table ? plane_table_file : plane_settings_file, dumped.plane};
   return sources;
 }
 
 DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
   const ResourceImage image = parse_resource(bytes, file);
-  return {write_crawl_text(image.records),
-          write_message_text(image.message_bytes.data(), image.message_length),
-          write_text_art_font(image.font), write_plane_csv(*image.plane)};
+  DumpedSources dumped;
+  CrawlText crawl = write_crawl_text(image.records);
+  dumped.crawl = std::move(crawl.text);
+  dumped.align = crawl.align;
+  dumped.message = write_message_text(image.message_bytes.data(), image.message_length);
+  dumped.font = write_text_art_font(image.font, builtin_font());
+  dumped.font_is_builtin =
+      parse_text_art_font(dumped.font, font_file, &builtin_font()) == builtin_font();
+  if (const auto settings = settings_of_plane(*image.plane)) {
+    dumped.plane = "# The plane the crawl climbs (tilt in degrees, the rest in pixels).\n" +
+                   write_plane_settings(*settings);
+  } else {
+    dumped.plane = write_plane_csv(*image.plane);
+    dumped.plane_is_table = true;
+  }
+  return dumped;
+}
+
+std::vector<FolderFile> folder_files(const DumpedSources& dumped) {
+  std::vector<FolderFile> files{{crawl_file, dumped.crawl}};
+  if (dumped.align != Align::centre) {
+    files.push_back({crawl_settings_file, write_crawl_settings(dumped.align)});
+  }
+  files.push_back({message_file, dumped.message});
+  files.push_back({font_file, dumped.font});
+  files.push_back({dumped.plane_is_table ? plane_table_file : plane_settings_file, dumped.plane});
+  return files;
+}
+
+std::vector<const char*> folder_files_left_out(const DumpedSources& dumped) {
+  std::vector<const char*> names;
+  if (dumped.align == Align::centre) names.push_back(crawl_settings_file);
+  names.push_back(dumped.plane_is_table ? plane_settings_file : plane_table_file);
+  return names;
 }
 
 CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
@@ -93,30 +129,21 @@ CheckReport check_resource(const std::vector<std::uint8_t>& bytes, const std::st
   const auto say = [&](const std::string& text) {
     report.lines.push_back({false, shown + ": " + text});
   };
-  const auto not_sound = [&](const std::string& why) {
-    report.lines.push_back({true, shown + ": not sound: " + why});
-    return report;
-  };
-  if (std::ssize(bytes) < text_offset) {
-    return not_sound(std::to_string(bytes.size()) + " bytes, shorter than the fixed part of " +
-                     std::to_string(text_offset) + " bytes");
+  // A file that cannot be played is refused in the words quor itself uses.
+  const std::optional<std::string> fault = resource_fault(bytes);
+  ResourceImage image;
+  if (std::ssize(bytes) >= text_offset) {
+    image = parse_resource(bytes, file);
+    say(std::to_string(bytes.size()) + " bytes: the fixed part of " + std::to_string(text_offset) +
+        ", " + counted(image.records.size(), "text record") + " of " +
+        std::to_string(text_record_bytes) + ", " + counted(image.trailing.size(), "trailing byte") +
+        " (ignored)");
   }
-  const ResourceImage image = parse_resource(bytes, file);
-  say(std::to_string(bytes.size()) + " bytes: the fixed part of " + std::to_string(text_offset) +
-      ", " + counted(image.records.size(), "text record") + " of " +
-      std::to_string(text_record_bytes) + ", " + counted(image.trailing.size(), "trailing byte") +
-      " (ignored)");
-  if (image.records.empty()) return not_sound("no complete text record; the crawl needs one");
-  if (std::ssize(image.records) > max_text_lines) {
-    return not_sound("more than " + std::to_string(max_text_lines) +
-                     " text records, more than the crawl can show");
+  if (fault) {
+    report.lines.push_back({true, shown + ": " + *fault});
+    return report;
   }
   say("a message of " + counted(image.message_length, "character"));
-  if (const auto fault = first_plane_fault(*image.plane)) {
-    return not_sound("plane row " + std::to_string(fault->row) +
-                     (fault->column < 0 ? "" : ", column " + std::to_string(fault->column)) + ": " +
-                     fault->what);
-  }
   say("plane rows 0.." + std::to_string(drawn_plane_rows - 1) + " keep every rule");
   if (image.message_length == 0) say("warning: the message is empty; the scroller shows nothing");
   for (const std::string& warning : blank_glyph_warnings(image)) say("warning: " + warning);

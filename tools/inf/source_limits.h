@@ -24,6 +24,7 @@ inline constexpr SourceKind crawl_kind{max_crawl_text_bytes, "a crawl text"};
 inline constexpr SourceKind message_kind{max_message_file_bytes, "a message file"};
 inline constexpr SourceKind font_kind{max_font_bytes, "a font"};
 inline constexpr SourceKind settings_kind{max_plane_settings_bytes, "a plane settings file"};
+inline constexpr SourceKind crawl_settings_kind{max_plane_settings_bytes, "a crawl settings file"};
 inline constexpr SourceKind table_kind{max_plane_csv_bytes, "a plane table"};
 
 // "FILE: is larger than LIMIT bytes, the most for WHAT"

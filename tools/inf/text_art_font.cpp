@@ -16,6 +16,8 @@ constexpr char ink = '#';
 constexpr char background = '.';
 constexpr Byte ink_byte = 1;
 
+constexpr std::string_view based_on_builtin = "based on built-in";
+
 bool is_comment_or_blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos || line[0] == ';';
 }
@@ -59,14 +61,31 @@ int parse_header(std::string_view text, const std::string& file, int line) {
 
 }  // namespace
 
-Tfont parse_text_art_font(std::string_view text, const std::string& file) {
+Tfont parse_text_art_font(std::string_view text, const std::string& file, const Tfont* builtin) {
   Tfont font{};
   std::array<int, 256> defined_on{};
+  int based_on = 0;
   Lines lines(text);
   std::string_view header;
   while (lines.next(header)) {
     if (is_comment_or_blank(header)) continue;
     const int header_line = lines.number();
+    if (header.substr(0, header.find_last_not_of(" \t") + 1) == based_on_builtin) {
+      if (!builtin) {
+        throw InputError(file, header_line, 1, "the built-in font cannot be based on itself");
+      }
+      if (based_on != 0) {
+        throw InputError(
+            file, header_line, 1,
+            "\"based on built-in\" was already said on line " + std::to_string(based_on));
+      }
+      based_on = header_line;
+      // The glyphs drawn so far stay; the others come from the built-in font.
+      for (int code = 0; code <= 255; ++code) {
+        if (defined_on[code] == 0) font[code] = (*builtin)[code];
+      }
+      continue;
+    }
     const int code = parse_header(header, file, header_line);
     if (defined_on[code] != 0) {
       throw InputError(file, header_line, 1,
@@ -96,25 +115,43 @@ Tfont parse_text_art_font(std::string_view text, const std::string& file) {
   return font;
 }
 
-std::string write_text_art_font(const Tfont& font) {
-  std::string text =
-      "; 8x8 font: \"glyph CODE CHARACTER\", then eight rows of eight cells, '#' ink, '.' "
-      "background.\n; Codes without a glyph are blank.\n";
-  for (int code = 0; code <= 255; ++code) {
-    const Tchar& glyph = font[code];
-    if (glyph == Tchar{}) continue;
-    text += "\nglyph " + std::to_string(code);
-    if (code != 32 && code != 255) {
-      text += ' ';
-      append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
-    }
-    text += '\n';
-    for (int r = 1; r <= 8; ++r) {
-      for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
-      text += '\n';
-    }
+namespace {
+
+Tchar inked(const Tchar& glyph) {
+  Tchar cells{};
+  for (int m = 1; m <= 8; ++m) {
+    for (int r = 1; r <= 8; ++r) cells[m][r] = glyph[m][r] != 0 ? ink_byte : 0;
   }
-  return text;
+  return cells;
+}
+
+void append_glyph(std::string& text, int code, const Tchar& glyph) {
+  text += "\nglyph " + std::to_string(code);
+  if (code != 32 && code != 255) {
+    text += ' ';
+    append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
+  }
+  text += '\n';
+  for (int r = 1; r <= 8; ++r) {
+    for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
+    text += '\n';
+  }
+}
+
+}  // namespace
+
+std::string write_text_art_font(const Tfont& font, const Tfont& builtin) {
+  const std::string format =
+      "\"glyph CODE CHARACTER\", then eight rows of eight cells, '#' ink, '.' background.\n";
+  std::string changes = "; 8x8 font: the built-in one but for the glyphs below, each " + format +
+                        std::string(based_on_builtin) + "\n";
+  std::string whole = "; 8x8 font: " + format + "; Codes without a glyph are blank.\n";
+  for (int code = 0; code <= 255; ++code) {
+    const Tchar glyph = inked(font[code]);
+    if (glyph != builtin[code]) append_glyph(changes, code, glyph);
+    if (glyph != Tchar{}) append_glyph(whole, code, glyph);
+  }
+  return changes.size() <= whole.size() ? changes : whole;
 }
 
 }  // namespace quor::inf

@@ -7,8 +7,10 @@
 //   ...        (eight rows of eight cells: '#' ink, '.' background)
 //
 // "glyph" takes the code in decimal or as 0xHH and, optionally, the character itself, which must
-// be that code's character of code page 437. Codes without a block are blank. Lines starting
-// with ';' and blank lines between blocks are comments.
+// be that code's character of code page 437. Codes without a block are blank, unless a line
+// "based on built-in" between the blocks starts the font from the built-in one: then the blocks
+// replace only the glyphs they draw. Lines starting with ';' and blank lines between blocks are
+// comments.
 
 #include <string>
 #include <string_view>
@@ -17,8 +19,10 @@
 
 namespace quor::inf {
 
-Tfont parse_text_art_font(std::string_view text, const std::string& file);
-// Every glyph with ink, in code order; ink is any non-zero byte.
-std::string write_text_art_font(const Tfont& font);
+// builtin is the font "based on built-in" starts from; without one, that line is a mistake.
+Tfont parse_text_art_font(std::string_view text, const std::string& file, const Tfont* builtin);
+// The shorter of two texts that read back as font (ink is any non-zero byte): "based on
+// built-in" and the glyphs that differ from builtin, or every glyph with ink; in code order.
+std::string write_text_art_font(const Tfont& font, const Tfont& builtin);
 
 }  // namespace quor::inf

@@ -153,7 +153,7 @@ describe('editing in the studio', () => {
     await zip_download.saveAs(zip);
     execFileSync('unzip', ['-q', zip, '-d', path.join(dir, 'unzipped')]);
     const sources = path.join(dir, 'unzipped', 'quor-sources');
-    assert.deepEqual(fs.readdirSync(sources).sort(), ['crawl.txt', 'font.txt', 'message.txt', 'plane.csv']);
+    assert.deepEqual(fs.readdirSync(sources).sort(), ['crawl.txt', 'font.txt', 'message.txt', 'plane.conf']);
     const rebuilt = run_inf(dir, ['build', '--from', sources, '-o', 'rebuilt.inf']);
     assert.equal(rebuilt.code, 0, rebuilt.err);
     assert.ok(fs.readFileSync(path.join(dir, 'rebuilt.inf')).equals(native));
@@ -420,7 +420,9 @@ describe('opening a Quor.inf', () => {
       assert.equal(await page.locator('#crawl').inputValue(), read('crawl.txt'));
       assert.equal(await page.locator('#message').inputValue(), read('message.txt'));
       assert.equal(await page.locator('#font').inputValue(), read('font.txt'));
-      assert.equal(await page.locator('#plane-csv').inputValue(), read('plane.csv'));
+      // Its rows one line apart, each as wide as the page: a wall, which settings make.
+      const plane = await page.evaluate(() => window.quor_studio.sources().plane);
+      assert.deepEqual(plane, { name: 'plane.conf', table: false, text: read('plane.conf').replace(/^#.*\n/gm, '') });
       await assert_canvas_shows(page, refresh);
       assert.deepEqual(studio.errors, []);
     } finally {

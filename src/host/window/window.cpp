@@ -22,7 +22,7 @@ namespace {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-constexpr const char* title = "Quor";
+constexpr const char* plain_title = "Quor";
 constexpr const char* paused_title = "Quor (paused: any key goes on)";
 
 // Keeps stderr closed while SDL looks for a display: the display libraries it tries print
@@ -112,9 +112,9 @@ void Window::open() {
   if (!drawing_) drawing_ = drawing_for_this_display();
   const capture::Size size = opening_size();
   // Hidden until it is drawn into and, for --fullscreen, as large as it will be.
-  window_.reset(
-      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+  window_.reset(SDL_CreateWindow(
+      title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_.get(), pc::screen_width, pc::screen_height * 6 / 5);
   presenter_ = make_presenter(*drawing_, window_.get());
@@ -217,8 +217,17 @@ void Window::hold() {
     if (whole_) draw();
     end_on_signal();
   }
-  SDL_SetWindowTitle(window_.get(), title);
+  SDL_SetWindowTitle(window_.get(), title().c_str());
   time_.resume();
+}
+
+std::string Window::title() const {
+  return title_note_.empty() ? plain_title : std::string(plain_title) + " (" + title_note_ + ")";
+}
+
+void Window::set_title_note(const std::string& note) {
+  title_note_ = note;
+  if (window_) SDL_SetWindowTitle(window_.get(), title().c_str());
 }
 
 void Window::set_full_screen(bool on) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "capture/scaling.h"
 #include "host/stop_signals.h"
@@ -51,6 +52,8 @@ class Window final : public pc::FrontEnd {
   void mode_set(pc::VideoMode mode) override;
   void refresh(const pc::Refresh& picture) override;
   void keyboard_poll() override;
+  // A note in brackets after the window's title, kept through a pause; empty for none.
+  void set_title_note(const std::string& note);
 
  private:
   struct SdlDeleter {
@@ -71,6 +74,7 @@ class Window final : public pc::FrontEnd {
   void set_full_screen(bool on);
   void save_screenshot();
   void draw();
+  std::string title() const;
 
   WindowSettings settings_;
   pc::Keyboard& keyboard_;
@@ -85,6 +89,7 @@ class Window final : public pc::FrontEnd {
   bool full_screen_ = false;
   SDL_Rect windowed_{};  // where the window was before it covered the desktop by itself
   Screenshots screenshots_{{}};
+  std::string title_note_;
 };
 
 }  // namespace quor::host

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "builtin_font.h"
 #include "failure_line.h"
 #include "font_bytes.h"
 #include "plane_settings.h"
@@ -95,6 +96,15 @@ EMSCRIPTEN_KEEPALIVE int inf_output_size(int n) {
   return static_cast<int>(outputs[static_cast<std::size_t>(n)].size());
 }
 
+// Input: the text of content/font.txt, the built-in font, which the page serves; given once
+// before any other command. 1 when it is a font.
+EMSCRIPTEN_KEEPALIVE int inf_builtin_font() {
+  return guarded([] {
+    quor::inf::give_builtin_font(inputs.at(0));
+    return 1;
+  });
+}
+
 // Inputs: the crawl's name and text, the message's, the font's (unpacked), the plane's.
 // Outputs: the file's bytes and the warnings; or the one line of the first mistake. 1 when built.
 EMSCRIPTEN_KEEPALIVE int inf_build(int align_left, int plane_is_table) {
@@ -113,13 +123,26 @@ EMSCRIPTEN_KEEPALIVE int inf_build(int align_left, int plane_is_table) {
   });
 }
 
-// Inputs: the file's name and bytes. Outputs: what dump writes, file by file (crawl, message,
-// font, plane); or the one line saying why it cannot. 1 when dumped.
+// Inputs: the file's name and bytes. Outputs: the dumped sources (crawl, message, font, plane),
+// the crawl's alignment ("centre" or "left"), whether the font is the built-in one and whether
+// the plane is a table ("1" or "0"), the plane's file name, then the files of a folder of them,
+// name and text by turn; or the one line saying why it cannot. 1 when dumped.
 EMSCRIPTEN_KEEPALIVE int inf_dump() {
   return guarded([] {
     const quor::inf::DumpedSources dumped =
         quor::inf::dump_resource(as_bytes(inputs.at(1)), inputs.at(0));
-    outputs = {dumped.crawl, dumped.message, dumped.font, dumped.plane};
+    outputs = {dumped.crawl,
+               dumped.message,
+               dumped.font,
+               dumped.plane,
+               dumped.align == quor::inf::Align::left ? "left" : "centre",
+               dumped.font_is_builtin ? "1" : "0",
+               dumped.plane_is_table ? "1" : "0",
+               quor::inf::dumped_build_sources(dumped).plane.name};
+    for (const quor::inf::FolderFile& file : quor::inf::folder_files(dumped)) {
+      outputs.push_back(file.name);
+      outputs.push_back(file.text);
+    }
     return 1;
   });
 }
@@ -140,7 +163,8 @@ EMSCRIPTEN_KEEPALIVE int inf_check() {
 }
 
 // Outputs: the plane settings in the order plane.conf lists them, as JSON:
-// [{"name", "least", "most", "least_excluded"}, ...].
+// [{"name", "least", "most", "least_excluded", "step"}, ...], step being what a dump writes
+// them in multiples of.
 EMSCRIPTEN_KEEPALIVE int inf_plane_settings() {
   return guarded([] {
     std::string json = "[";
@@ -148,7 +172,8 @@ EMSCRIPTEN_KEEPALIVE int inf_plane_settings() {
       if (json.size() > 1) json += ",";
       json += std::string("{\"name\":\"") + rule.name + "\",\"least\":" + json_number(rule.least) +
               ",\"most\":" + json_number(rule.most) +
-              ",\"least_excluded\":" + (rule.least_excluded ? "true" : "false") + "}";
+              ",\"least_excluded\":" + (rule.least_excluded ? "true" : "false") +
+              ",\"step\":" + json_number(rule.step) + "}";
     }
     outputs.push_back(json + "]");
     return 1;
@@ -183,11 +208,9 @@ EMSCRIPTEN_KEEPALIVE int inf_plane_values() {
 // sets them, one "name = value" line each.
 EMSCRIPTEN_KEEPALIVE int inf_plane_text() {
   return guarded([] {
-    std::string text;
-    for (std::size_t k = 0; k < quor::inf::plane_setting_rules.size(); ++k) {
-      text += std::string(quor::inf::plane_setting_rules[k].name) + " = " + inputs.at(k) + "\n";
-    }
-    outputs.push_back(text);
+    std::array<std::string, quor::inf::plane_setting_rules.size()> values;
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = inputs.at(k);
+    outputs.push_back(quor::inf::write_plane_settings(values));
     return 1;
   });
 }
