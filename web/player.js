@@ -36,6 +36,17 @@ export class Player {
     this.file = null;
     this.run = null;
     this.cursor_timer = 0;
+    this.watchers = [];
+  }
+
+  // Calls back whenever what the player shows may have changed: a refresh drawn, a pause, a run
+  // started or ended.
+  watch(callback) {
+    this.watchers.push(callback);
+  }
+
+  changed() {
+    for (const callback of this.watchers) callback();
   }
 
   // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first; paused, it
@@ -58,6 +69,7 @@ export class Player {
   pause(paused) {
     this.status.paused = paused;
     this.command(paused ? 'pause' : 'play');
+    this.changed();
   }
 
   // The picture of frame n; after the end, a run that races there.
@@ -187,6 +199,7 @@ export class Player {
       seeking: from_frame > 0,
     });
     if (from_frame > 0) run.seek = { asked: performance.now(), frame: from_frame };
+    this.changed();
     const status = this.status;
     const player = this;
     const live = () => {
@@ -212,6 +225,7 @@ export class Player {
           status.seeking = false;
           run.seek = null;
         }
+        player.changed();
       },
       next_keystroke() {
         live();
@@ -233,6 +247,7 @@ export class Player {
         } else {
           player.fail(run);
         }
+        player.changed();
       },
     };
     const file = this.file;

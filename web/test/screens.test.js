@@ -103,8 +103,9 @@ describe('by keyboard alone', () => {
             e.dataset.reached = 'yes';
             const name = e.getAttribute('aria-label') || [...(e.labels ?? [])].map((l) => l.textContent).join(' ')
               || e.textContent.trim() || e.title;
-            const style = getComputedStyle(e);
-            const ringed = style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0
+            // The stage's ring is its frame's, the code editors' their border.
+            const ring = getComputedStyle(e.tagName === 'CANVAS' ? e.parentElement : e);
+            const ringed = ring.outlineStyle !== 'none' && parseFloat(ring.outlineWidth) > 0
               || getComputedStyle(e.closest('.code') ?? e).borderColor === 'rgb(102, 170, 255)';
             return { tag: e.tagName, summary: e.tagName === 'SUMMARY', open: e.parentElement.open, name, ringed, id: e.id || e.className };
           });

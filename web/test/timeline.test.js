@@ -115,7 +115,14 @@ describe('the timeline in the player', () => {
 
     await page.getByRole('button', { name: 'Play (Space)' }).click();
     await page.waitForTimeout(600);
+    const counter = Number(await page.locator('.timeline .frame').inputValue());
     const playing = await status(page);
     assert.ok(!playing.paused && playing.frames > 10, `plays on: frame ${playing.frames}`);
+    // Playing, the counter follows a few times a second; paused, it shows the frame held.
+    assert.ok(counter > playing.frames - 35 && counter <= playing.frames, `counter ${counter} at frame ${playing.frames}`);
+    await page.getByRole('button', { name: 'Pause (Space)' }).click();
+    await page.waitForTimeout(300);
+    const paused = await status(page);
+    assert.equal(await page.locator('.timeline .frame').inputValue(), String(paused.frames));
   });
 });
