@@ -2,9 +2,9 @@
 // beside a bare page whose canvas only draws a changing picture 70 times a second (the median of
 // 7 rounds of 5 s each, the two by turns); the player's demo frames per wall-clock second over
 // 10 s; the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
-// the start; a GIF of one pass exported in the page beside quor --record on one worker; the
-// studio's time from the last edit to the first refresh of the rebuilt demo on the canvas
-// (median of 21 edits), and every byte the studio loads; the size of the pages' files.
+// the start (median of 3); a GIF of one pass exported in the page beside quor --record on one
+// worker; the studio's time from the last edit to the first refresh of the rebuilt demo on the
+// canvas (median of 21 edits), and every byte the studio loads; the size of the pages' files.
 // Usage: QUOR_BINARY=build/quor node measure.js [FOLDER]   (default: ../build-web, ../build/quor)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -81,12 +81,16 @@ try {
   for (let n = 0; n < 21; n++) back.push(await scrub(page, 20 + ((n * 97) % 400)));
   console.log(`timeline: scrub to a frame passed, median of 21: ${median(back).toFixed(1)} ms` +
     ` (${Math.min(...back).toFixed(1)}..${Math.max(...back).toFixed(1)}; goal: at most 50 ms)`);
-  await page.reload();
-  await page.waitForFunction(() => window.quor_status?.frames > 5);
-  await page.locator('canvas').focus();
-  await page.keyboard.press('Space');
-  const far = await scrub(page, 30_000);
-  console.log(`timeline: scrub from the start to frame 30000: ${(far / 1000).toFixed(2)} s (goal: at most 2 s)`);
+  const far = [];
+  for (let n = 0; n < 3; n++) {
+    await page.reload();
+    await page.waitForFunction(() => window.quor_status?.frames > 5);
+    await page.locator('canvas').focus();
+    await page.keyboard.press('Space');
+    far.push(await scrub(page, 30_000));
+  }
+  console.log(`timeline: scrub from the start to frame 30000, median of 3: ${(median(far) / 1000).toFixed(2)} s` +
+    ` (${(Math.min(...far) / 1000).toFixed(2)}..${(Math.max(...far) / 1000).toFixed(2)}; goal: at most 2 s)`);
   await page.keyboard.press('Space');
 
   // One pass as a GIF: in the page's worker, and by quor on one worker, in the same folder.

@@ -14,14 +14,16 @@ export const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '
 export const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 
 // Hooks before and after the file's tests; the object they fill: browser, server, origin (the
-// server's address) and scratch (a folder of the file's own). launch starts the browser.
-export function browser_fixture(name, { launch = launch_browser } = {}) {
+// server's address) and scratch (a folder of the file's own). launch starts the browser; setup,
+// given the filled object, does what else the file needs first.
+export function browser_fixture(name, { launch = launch_browser, setup = async () => {} } = {}) {
   const fixture = { browser: null, server: null, origin: '', scratch: '' };
   before(async () => {
     fixture.browser = await launch();
     fixture.server = await serve(site);
     fixture.origin = `http://127.0.0.1:${fixture.server.address().port}`;
     fixture.scratch = fs.mkdtempSync(path.join(os.tmpdir(), `quor-${name}-test-`));
+    await setup(fixture);
   });
   after(async () => {
     fixture.server?.close().closeAllConnections();
