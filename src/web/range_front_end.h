@@ -20,10 +20,10 @@ class RangeFrontEnd : public pc::FrontEnd {
     const long frame = session_.frames();
     return range_.holds(frame) && pictures_.is_picture(frame);
   }
-  void refresh(const pc::Refresh& refresh) final {
+  void refresh(const pc::Refresh& composed) final {
     if (!wants_refresh()) return;
     pictures_.taken(session_.frames());
-    picture(refresh);
+    picture(composed);
   }
 
  protected:
