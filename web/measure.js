@@ -1,8 +1,10 @@
-// Measures the pages in headless Chromium: the player's demo frames per wall-clock second over
+// Measures the pages in headless Chromium: the browser's processor time while the player plays,
+// beside a bare page whose canvas only draws a changing picture 70 times a second (the median of
+// 7 rounds of 5 s each, the two by turns); the player's demo frames per wall-clock second over
 // 10 s; the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
-// the start; a GIF of one pass exported in the page beside quor --record on one worker; the
-// studio's time from the last edit to the first refresh of the rebuilt demo on the canvas
-// (median of 21 edits), and every byte the studio loads; the size of the pages' files.
+// the start (median of 3); a GIF of one pass exported in the page beside quor --record on one
+// worker; the studio's time from the last edit to the first refresh of the rebuilt demo on the
+// canvas (median of 21 edits), and every byte the studio loads; the size of the pages' files.
 // Usage: QUOR_BINARY=build/quor node measure.js [FOLDER]   (default: ../build-web, ../build/quor)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,6 +15,7 @@ import zlib from 'node:zlib';
 
 import { serve } from './serve.js';
 import { launch_browser } from './test/browser.js';
+import { bare_canvas_page, processor_use } from './test/processor_use.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] ?? path.join(here, '..', 'build-web');
@@ -33,6 +36,29 @@ async function scrub(page, frame) {
 const server = await serve(site);
 const browser = await launch_browser();
 try {
+  // Each page alone in the browser, the player past its start-up, the bare page as large.
+  const browser_session = await browser.newBrowserCDPSession();
+  const use = { player: [], bare: [], ratio: [] };
+  for (let round = 0; round < 7; round++) {
+    const player = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    await player.goto(`http://127.0.0.1:${server.address().port}/`);
+    await player.waitForFunction(() => window.quor_status?.frames > 35);
+    const { width, height } = await player.locator('canvas').boundingBox();
+    const playing = await processor_use(browser_session, 5);
+    await player.close();
+    const bare = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    await bare.setContent(bare_canvas_page(width, height));
+    await bare.waitForTimeout(1000);
+    const drawing = await processor_use(browser_session, 5);
+    await bare.close();
+    use.player.push(playing);
+    use.bare.push(drawing);
+    use.ratio.push(playing / drawing);
+  }
+  console.log(`processor use while playing, median of 7 rounds of 5 s: the player ${median(use.player).toFixed(3)} s a second,` +
+    ` a bare canvas ${median(use.bare).toFixed(3)} s: ${median(use.ratio).toFixed(2)} x` +
+    ` (${Math.min(...use.ratio).toFixed(2)}..${Math.max(...use.ratio).toFixed(2)}; goal: at most 1.5 x)`);
+
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   // Past the start-up, where the demo makes up for the time the page took to load.
@@ -55,12 +81,16 @@ try {
   for (let n = 0; n < 21; n++) back.push(await scrub(page, 20 + ((n * 97) % 400)));
   console.log(`timeline: scrub to a frame passed, median of 21: ${median(back).toFixed(1)} ms` +
     ` (${Math.min(...back).toFixed(1)}..${Math.max(...back).toFixed(1)}; goal: at most 50 ms)`);
-  await page.reload();
-  await page.waitForFunction(() => window.quor_status?.frames > 5);
-  await page.locator('canvas').focus();
-  await page.keyboard.press('Space');
-  const far = await scrub(page, 30_000);
-  console.log(`timeline: scrub from the start to frame 30000: ${(far / 1000).toFixed(2)} s (goal: at most 2 s)`);
+  const far = [];
+  for (let n = 0; n < 3; n++) {
+    await page.reload();
+    await page.waitForFunction(() => window.quor_status?.frames > 5);
+    await page.locator('canvas').focus();
+    await page.keyboard.press('Space');
+    far.push(await scrub(page, 30_000));
+  }
+  console.log(`timeline: scrub from the start to frame 30000, median of 3: ${(median(far) / 1000).toFixed(2)} s` +
+    ` (${(Math.min(...far) / 1000).toFixed(2)}..${(Math.max(...far) / 1000).toFixed(2)}; goal: at most 2 s)`);
   await page.keyboard.press('Space');
 
   // One pass as a GIF: in the page's worker, and by quor on one worker, in the same folder.

@@ -37,6 +37,17 @@ export class Player {
     this.file_name = null;
     this.run = null;
     this.cursor_timer = 0;
+    this.watchers = [];
+  }
+
+  // Calls back whenever what the player shows may have changed: a refresh drawn, a pause, a run
+  // started or ended.
+  watch(callback) {
+    this.watchers.push(callback);
+  }
+
+  changed() {
+    for (const callback of this.watchers) callback();
   }
 
   // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first; paused, it
@@ -60,6 +71,7 @@ export class Player {
   pause(paused) {
     this.status.paused = paused;
     this.command(paused ? 'pause' : 'play');
+    this.changed();
   }
 
   // The picture of frame n; after the end, a run that races there.
@@ -189,6 +201,7 @@ export class Player {
       seeking: from_frame > 0,
     });
     if (from_frame > 0) run.seek = { asked: performance.now(), frame: from_frame };
+    this.changed();
     const status = this.status;
     const player = this;
     const live = () => {
@@ -214,6 +227,7 @@ export class Player {
           status.seeking = false;
           run.seek = null;
         }
+        player.changed();
       },
       next_keystroke() {
         live();
@@ -235,6 +249,7 @@ export class Player {
         } else {
           player.fail(run);
         }
+        player.changed();
       },
     };
     const file = this.file;

@@ -7,6 +7,12 @@ import { one_pass } from './demo_rules.js';
 // The keys the timeline takes from the stage; every other key still reaches the demo.
 export const timeline_keys_text = 'Space pauses and plays, ← and → step a frame, Shift+→ a refresh, Home restarts';
 
+// While the demo plays, the counter and the bar move on at most this often: each move repaints
+// the controls, and at all 35 frames a second that was near a third of the page's processor
+// time, for a number no one reads changing that fast. Paused or asked for a frame, they show it
+// at once.
+const playing_update_ms = 250;
+
 // Icons as paths in a 16x16 box: drawn alike by every browser, whatever its fonts.
 const icons = {
   play: 'M4 2.5 13.5 8 4 13.5z',
@@ -59,13 +65,15 @@ export class Timeline {
       const n = Math.floor(Number(this.frame.value));
       if (n >= 1) player.seek(n);
     });
+    // What was typed and not taken gives way to the frame shown.
+    this.frame.addEventListener('blur', () => this.show_again());
     this.pass_text = Object.assign(document.createElement('span'), { className: 'pass' });
     container.replaceChildren(this.play_button, restart, back, on, refresh, this.scrub, this.frame, this.pass_text);
-    const tick = () => {
-      this.show();
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
+    this.shown_frame = 0;
+    this.shown_at = -Infinity;
+    this.later = 0;
+    player.watch(() => this.show());
+    this.show();
   }
 
   toggle() {
@@ -97,6 +105,12 @@ export class Timeline {
     this.pass = pass;
     this.scrub.max = pass;
     this.pass_text.textContent = `/ ${pass}`;
+    this.show_again();
+  }
+
+  show_again() {
+    this.shown_frame = 0;
+    this.show();
   }
 
   show() {
@@ -111,6 +125,19 @@ export class Timeline {
       this.play_button.setAttribute('aria-label', label);
     }
     const frame = Math.max(1, status.frames);
+    if (frame === this.shown_frame) return;
+    const wait = status.paused || status.seeking ? 0 : this.shown_at + playing_update_ms - performance.now();
+    if (wait > 0) {
+      this.later ||= setTimeout(() => {
+        this.later = 0;
+        this.show();
+      }, wait);
+      return;
+    }
+    clearTimeout(this.later);
+    this.later = 0;
+    this.shown_frame = frame;
+    this.shown_at = performance.now();
     // Not while the user types a frame or drags the bar.
     if (document.activeElement !== this.frame) this.frame.value = frame;
     if (!this.scrub.matches(':active')) this.scrub.value = Math.min(frame, this.pass || 1);

@@ -17,7 +17,8 @@ void SnapshotShelf::frame_ended(const DemoSession& session) {
     std::erase_if(kept_, [this](const auto& entry) { return !due(entry.first); });
     if (!due(frame)) return;
   }
-  kept_.emplace(frame, std::make_unique<const Snapshot>(session.snapshot()));
+  // Made in place on the heap: a snapshot is some 270 KB, copied once from the run, not twice.
+  kept_.emplace(frame, std::unique_ptr<const Snapshot>(new Snapshot(session.snapshot())));
 }
 
 const Snapshot* SnapshotShelf::at_or_before(long frame) const {

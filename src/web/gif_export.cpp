@@ -4,7 +4,7 @@
 
 #include "capture/gif_assembly.h"
 #include "session/demo_session.h"
-#include "session/frame_pictures.h"
+#include "web/range_front_end.h"
 
 namespace quor::web {
 
@@ -13,23 +13,29 @@ namespace {
 // Sees the run twice: the colours pass plays on one frame past the range, so that the last
 // frame's picture is in, and then goes back to the first frame for the images pass, which ends
 // where a recording does.
-class GifPasses final : public pc::FrontEnd {
+class GifPasses final : public RangeFrontEnd {
  public:
   GifPasses(session::DemoSession& session, FrameRange range, capture::Enlargement enlargement,
             ExportOutput& out)
-      : session_(session),
-        range_(range),
+      : RangeFrontEnd(session, range),
+        session_(session),
         assembly_(capture::picture_timing(false), enlargement),
         out_(out) {}
 
-  void mode_set(pc::VideoMode) override {}
-  bool wants_refresh() override {
-    const long frame = session_.frames();
-    return range_.holds(frame) && pictures_.is_picture(frame);
+  void frame_ended(long frame) {
+    if (frame == range().from && !first_)
+      first_ = std::make_unique<session::Snapshot>(session_.snapshot());
+    if (images_pass_ || frame != range().to + 1) return;
+    session_.restore(*first_);
+    rewound(range().from);
+    has_previous_ = false;
+    images_pass_ = true;
+    session_.end_after(range().to);
+    out_.put(assembly_.start());
   }
-  void refresh(const pc::Refresh& picture) override {
-    if (!wants_refresh()) return;
-    pictures_.taken(session_.frames());
+
+ private:
+  void picture(const pc::Refresh& picture) override {
     const pc::Refresh* previous = has_previous_ ? previous_.get() : nullptr;
     if (!images_pass_) {
       assembly_.add_colours(capture::GifAssembly::colours(previous, picture));
@@ -39,27 +45,12 @@ class GifPasses final : public pc::FrontEnd {
     *previous_ = picture;
     has_previous_ = true;
     ++done_;
-    ExportOutput::progress(done_, 2 * range_.pictures());
+    ExportOutput::progress(done_, 2 * range().pictures());
   }
 
-  void frame_ended(long frame) {
-    if (frame == range_.from && !first_)
-      first_ = std::make_unique<session::Snapshot>(session_.snapshot());
-    if (images_pass_ || frame != range_.to + 1) return;
-    session_.restore(*first_);
-    pictures_.rewound(range_.from);
-    has_previous_ = false;
-    images_pass_ = true;
-    session_.end_after(range_.to);
-    out_.put(assembly_.start());
-  }
-
- private:
   session::DemoSession& session_;
-  FrameRange range_;
   capture::GifAssembly assembly_;
   ExportOutput& out_;
-  session::FramePictures pictures_;
   std::unique_ptr<session::Snapshot> first_;
   // Heap-held: a picture and the encoder's tables are big for the module's stack.
   std::unique_ptr<pc::Refresh> previous_ = std::make_unique<pc::Refresh>();

@@ -7,8 +7,8 @@
 #include "capture/picture_timing.h"
 #include "capture/video_scaler.h"
 #include "session/demo_session.h"
-#include "session/frame_pictures.h"
 #include "web/export_output.h"
+#include "web/range_front_end.h"
 
 // clang-format off
 // One picture for the encoder: width x height pixels of 0xAARRGGBB, from `start` for `duration`
@@ -24,34 +24,24 @@ namespace quor::web {
 
 namespace {
 
-class VideoPictures final : public pc::FrontEnd {
+class VideoPictures final : public RangeFrontEnd {
  public:
   VideoPictures(const session::DemoSession& session, FrameRange range, capture::Size size)
-      : session_(session), range_(range), size_(size), scaler_(size) {}
+      : RangeFrontEnd(session, range), size_(size), scaler_(size) {}
 
-  void mode_set(pc::VideoMode) override {}
-  bool wants_refresh() override {
-    const long frame = session_.frames();
-    return range_.holds(frame) && pictures_.is_picture(frame);
-  }
-  void refresh(const pc::Refresh& picture) override {
-    if (!wants_refresh()) return;
-    pictures_.taken(session_.frames());
+ private:
+  void picture(const pc::Refresh& picture) override {
     const auto start = timing_.end_in_microseconds(done_);
     ++done_;
     const auto end = timing_.end_in_microseconds(done_);
     export_video_picture(scaler_.scale(picture).data(), size_.w, size_.h,
                          static_cast<double>(start), static_cast<double>(end - start));
-    ExportOutput::progress(done_, range_.pictures());
+    ExportOutput::progress(done_, range().pictures());
   }
 
- private:
-  const session::DemoSession& session_;
-  FrameRange range_;
   capture::Size size_;
   capture::VideoScaler scaler_;
   capture::PictureTiming timing_ = capture::picture_timing(false);
-  session::FramePictures pictures_;
   long done_ = 0;
 };
 

@@ -6,42 +6,21 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
 import { PNG } from 'pngjs';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture, quor, site } from './fixture.js';
 import { run_native } from './pictures.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
-
-let browser;
-let server;
-let scratch;
-
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-export-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+const fixture = browser_fixture('export');
 
 let recordings = 0;
 // What quor --record writes for these arguments, beside the site's Quor.inf.
 function record(name, args) {
-  const out = path.join(scratch, `${++recordings}-${name}`);
+  const out = path.join(fixture.scratch, `${++recordings}-${name}`);
   const { code, stderr } = run_native(quor, site, ['--record', out, ...args]);
   assert.equal(code, 0, stderr);
   return out;
@@ -82,7 +61,7 @@ function probe(file) {
 // The PSNR in dB of each decoded picture of a video against the recorded frame it shows, both
 // taken at the centre of every VGA pixel, so that only the codec's loss counts, not the scaling.
 function psnr_to_recording(video, recorded, first) {
-  const decoded = fs.mkdtempSync(path.join(scratch, 'decoded-'));
+  const decoded = fs.mkdtempSync(path.join(fixture.scratch, 'decoded-'));
   execFileSync('ffmpeg', ['-v', 'error', '-i', video, '-fps_mode', 'passthrough', path.join(decoded, '%05d.png')]);
   const values = [];
   for (const name of fs.readdirSync(decoded).sort()) {
@@ -103,11 +82,11 @@ function psnr_to_recording(video, recorded, first) {
 }
 
 async function open_player() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+  const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(`${fixture.origin}/`);
   await page.waitForFunction(() => window.quor_status?.frames > 10);
   await page.locator('.export summary').click();
   return { page, errors, close: () => context.close() };
@@ -115,7 +94,7 @@ async function open_player() {
 
 async function downloaded(page, start) {
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), start()]);
-  const file = path.join(scratch, `download-${++recordings}-${download.suggestedFilename()}`);
+  const file = path.join(fixture.scratch, `download-${++recordings}-${download.suggestedFilename()}`);
   await download.saveAs(file);
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
 }
@@ -215,7 +194,7 @@ describe('exports from the player', () => {
       await page.locator('.export .to').fill('240');
       const made = await downloaded(page, () => page.locator('.export .go').click());
       assert.equal(made.name, `quor-101-240.${video.kind}`);
-      const file = path.join(scratch, made.name);
+      const file = path.join(fixture.scratch, made.name);
       fs.writeFileSync(file, made.bytes);
       const stream = probe(file);
       // Without an aspect of its own (MP4's square pixels) it shows at its size's.

@@ -4,20 +4,14 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { Readable } from 'node:stream';
 import { buffer } from 'node:stream/consumers';
 import zlib from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { before, describe, test } from 'node:test';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture, quor, site } from './fixture.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 const quor_inf = path.join(path.dirname(quor), 'quor-inf');
 const default_inf = () => fs.readFileSync(path.join(site, 'Quor.inf'));
 const content = (name) => fs.readFileSync(path.join(site, 'content', name), 'utf8');
@@ -26,24 +20,9 @@ const content = (name) => fs.readFileSync(path.join(site, 'content', name), 'utf
 // rather than left to take the machine (hostile_measure.js gives the figures).
 const ceiling_megabytes = 300;
 
-let browser;
 let browser_session;
-let server;
-let origin;
-let scratch;
-
-before(async () => {
-  browser = await launch_browser();
-  browser_session = await browser.newBrowserCDPSession();
-  server = await serve(site);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-hostile-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
+const fixture = browser_fixture('hostile', {
+  setup: async ({ browser }) => (browser_session = await browser.newBrowserCDPSession()),
 });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -67,7 +46,7 @@ async function renderer_megabytes() {
 // Runs body on a page of a fresh context at address (after planting stored sources, if given),
 // watching its memory; no page error nor unhandled rejection may occur.
 async function with_page(address, body, { stored = null } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -75,7 +54,7 @@ async function with_page(address, body, { stored = null } = {}) {
     (window.quor_rejections ??= []).push(String(event.reason));
   }));
   if (stored) {
-    await page.goto(`${origin}/no-such-page`);
+    await page.goto(`${fixture.origin}/no-such-page`);
     await page.evaluate((s) => localStorage.setItem('quor-studio-sources', s), stored);
   }
   let watching = true;
@@ -92,7 +71,7 @@ async function with_page(address, body, { stored = null } = {}) {
     }
   })();
   try {
-    await page.goto(origin + address, { waitUntil: 'commit' });
+    await page.goto(fixture.origin + address, { waitUntil: 'commit' });
     await body(page);
     assert.deepEqual(await page.evaluate(() => window.quor_rejections ?? []), []);
     assert.deepEqual(errors, []);
@@ -167,7 +146,7 @@ function native_refusal(dir, option, file) {
 
 let folders = 0;
 function folder() {
-  const dir = path.join(scratch, String(++folders));
+  const dir = path.join(fixture.scratch, String(++folders));
   fs.mkdirSync(dir);
   return dir;
 }
@@ -295,7 +274,7 @@ describe('files picked or dropped', () => {
 
 describe('the studio\'s own sources', () => {
   test('a link opened while sources are kept shows its own and leaves the kept ones, until asked', async () => {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 } });
     try {
       const page = await context.newPage();
       const stored = () => page.evaluate(() => localStorage.getItem('quor-studio-sources'));
@@ -305,7 +284,7 @@ describe('the studio\'s own sources', () => {
         await action();
         await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
       };
-      await page.goto(`${origin}/studio.html`);
+      await page.goto(`${fixture.origin}/studio.html`);
       await page.waitForFunction(() => window.quor_studio?.builds > 0);
       await rebuilt(async () => {
         await page.locator('#crawl').click();
@@ -316,7 +295,7 @@ describe('the studio\'s own sources', () => {
       const kept = await stored();
 
       const link = await link_of({ ...default_sources(), crawl: 'FROM A LINK\n' });
-      await page.goto(`${origin}/studio.html#${link}`);
+      await page.goto(`${fixture.origin}/studio.html#${link}`);
       await page.waitForFunction(() => window.quor_studio?.builds > 0);
       assert.equal(await crawl(), 'FROM A LINK\n');
       assert.equal(await note(page), 'These sources come from a link; yours are kept as they were.');
@@ -340,7 +319,7 @@ describe('the studio\'s own sources', () => {
       assert.equal(await stored(), kept);
 
       // Asked to, the studio keeps the link's sources instead.
-      await page.goto(`${origin}/studio.html#${link}`);
+      await page.goto(`${fixture.origin}/studio.html#${link}`);
       await page.waitForFunction(() => window.quor_studio?.builds > 0);
       await page.click('#keep-link');
       await page.waitForFunction((k) => localStorage.getItem('quor-studio-sources') !== k, kept);

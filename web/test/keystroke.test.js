@@ -4,15 +4,10 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture, quor } from './fixture.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 const key_table_dump = path.join(path.dirname(quor), 'tests', 'key_table_dump');
 
 // The browser's name of each key (KeyboardEvent.code) and its USB HID usage on the keyboard
@@ -53,27 +48,17 @@ const usb_usages = {
   ShiftRight: [0xe5], AltRight: [0xe6], MetaRight: [0xe7],
 };
 
-let browser;
-let server;
 let window_table;
-
-before(async () => {
-  window_table = JSON.parse(execFileSync(key_table_dump, { encoding: 'utf8' }));
-  browser = await launch_browser();
-  server = await serve(site);
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
+const fixture = browser_fixture('keystroke', {
+  setup: async () => (window_table = JSON.parse(execFileSync(key_table_dump, { encoding: 'utf8' }))),
 });
 
 // The page's keystroke for each code under each combination of the named modifiers (bit n set:
 // modifiers[n] held or on), from keydown events as the browser makes them.
 async function page_keystrokes(codes, modifiers) {
-  const page = await browser.newPage();
+  const page = await fixture.browser.newPage();
   try {
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(`${fixture.origin}/`);
     return await page.evaluate(async ([codes, modifiers]) => {
       const { bios_keystroke } = await import('./keystroke.js');
       await (await import('./demo_rules.js')).demo_rules_ready;

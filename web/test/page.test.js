@@ -3,40 +3,28 @@
 // and starts again.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture, quor, site } from './fixture.js';
 import { record_refreshes, run_native, scale_back } from './pictures.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 const frames_per_second = 70.086 / 2;
 
-let browser;
-let scratch;
+const fixture = browser_fixture('web');
+// The sites with other Quor.inf files, each served on its own.
 const servers = [];
 
-before(async () => {
-  browser = await launch_browser();
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-web-test-'));
-});
-
-after(async () => {
+after(() => {
   for (const server of servers) server.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
 });
 
 // Opens the page served from folder in a 1280x720 window.
 async function open_page(folder) {
   const server = await serve(folder);
   servers.push(server);
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const page = await fixture.browser.newPage({ viewport: { width: 1280, height: 720 } });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
@@ -57,7 +45,7 @@ async function fitting_box(page) {
 
 // The site with another Quor.inf (or none, for null).
 function site_with(name, resource_file) {
-  const folder = path.join(scratch, name);
+  const folder = path.join(fixture.scratch, name);
   fs.mkdirSync(folder);
   fs.cpSync(site, folder, { recursive: true, filter: (file) => file !== path.join(site, 'Quor.inf') });
   if (resource_file) fs.writeFileSync(path.join(folder, 'Quor.inf'), resource_file);
@@ -69,7 +57,7 @@ describe('the demo in the page', () => {
   let native_refresh;
   before(async () => {
     // 600 frames: some 17 seconds of the demo, more than any test here waits.
-    native_refresh = record_refreshes(quor, site, path.join(scratch, 'native'), 600);
+    native_refresh = record_refreshes(quor, site, path.join(fixture.scratch, 'native'), 600);
     page = await open_page(site);
   });
   after(async () => page.close());

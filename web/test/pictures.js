@@ -50,6 +50,13 @@ export function run_native(quor, folder, args = []) {
   }
 }
 
+// Frame n of the Quor.inf in folder as quor --record --from n --frames n writes it into out, as RGB.
+export function recorded_frame(quor, folder, out, n) {
+  const { code, stderr } = run_native(quor, folder, ['--record', out, '--from', String(n), '--frames', String(n)]);
+  if (code !== 0) throw new Error(`quor --record failed: ${stderr}`);
+  return rgb_of(PNG.sync.read(fs.readFileSync(path.join(out, `frame-${String(n).padStart(5, '0')}.png`)))).rgb;
+}
+
 // Records every refresh of the first `frames` demo frames into out; returns a function that
 // reads refresh n as RGB.
 export function record_refreshes(quor, folder, out, frames) {

@@ -3,35 +3,19 @@
 // control is reached, named and shown with a focus ring, Tab leaves the stage without ending
 // the demo, and full screen is entered by its button and left by Esc with the demo playing on.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture } from './fixture.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-
-let browser;
-let server;
-
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-});
+const fixture = browser_fixture('screens');
 
 async function open(address, options) {
-  const context = await browser.newContext(options);
+  const context = await fixture.browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(`http://127.0.0.1:${server.address().port}/${address}`);
+  await page.goto(`${fixture.origin}/${address}`);
   await page.waitForFunction(() => window.quor_status?.frames > 5);
   return { page, errors, close: () => context.close() };
 }
@@ -103,8 +87,9 @@ describe('by keyboard alone', () => {
             e.dataset.reached = 'yes';
             const name = e.getAttribute('aria-label') || [...(e.labels ?? [])].map((l) => l.textContent).join(' ')
               || e.textContent.trim() || e.title;
-            const style = getComputedStyle(e);
-            const ringed = style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0
+            // The stage's ring is its frame's, the code editors' their border.
+            const ring = getComputedStyle(e.tagName === 'CANVAS' ? e.parentElement : e);
+            const ringed = ring.outlineStyle !== 'none' && parseFloat(ring.outlineWidth) > 0
               || getComputedStyle(e.closest('.code') ?? e).borderColor === 'rgb(102, 170, 255)';
             return { tag: e.tagName, summary: e.tagName === 'SUMMARY', open: e.parentElement.open, name, ringed, id: e.id || e.className };
           });

@@ -5,42 +5,17 @@
 // carry exactly that.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
-import { PNG } from 'pngjs';
+import { browser_fixture, quor, site } from './fixture.js';
+import { assert_canvas_shows, record_refreshes, recorded_frame, run_native, scale_back } from './pictures.js';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
-import { assert_canvas_shows, record_refreshes, run_native, scale_back } from './pictures.js';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
-
-let browser;
-let server;
-let origin;
-let scratch;
+const fixture = browser_fixture('sharing');
 let made = 0;
 
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-sharing-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-
 function folder(name) {
-  const dir = path.join(scratch, `${++made}-${name}`);
+  const dir = path.join(fixture.scratch, `${++made}-${name}`);
   fs.mkdirSync(dir);
   return dir;
 }
@@ -61,15 +36,7 @@ async function downloaded(page, start) {
 }
 
 // Frame n of the Quor.inf in dir as quor --record writes it, as RGB.
-function native_frame(dir, n) {
-  const out = path.join(folder('frame'), 'frames');
-  const { code, stderr } = run_native(quor, dir, ['--record', out, '--from', String(n), '--frames', String(n)]);
-  assert.equal(code, 0, stderr);
-  const png = PNG.sync.read(fs.readFileSync(path.join(out, `frame-${String(n).padStart(5, '0')}.png`)));
-  const rgb = Buffer.alloc(320 * 200 * 3);
-  for (let i = 0; i < 320 * 200; i++) png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
-  return rgb;
-}
+const native_frame = (dir, n) => recorded_frame(quor, dir, path.join(folder('frame'), 'frames'), n);
 
 async function type_at_end(page, editor, text) {
   await page.locator(editor).click();
@@ -79,9 +46,9 @@ async function type_at_end(page, editor, text) {
 
 describe('a page of its own', () => {
   test('downloaded from the player, it plays from disk with its timeline and full screen, as quor --record records', async () => {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
     try {
-      const { page } = await open(`${origin}/`, context);
+      const { page } = await open(`${fixture.origin}/`, context);
       await page.waitForFunction(() => window.quor_status?.frames > 5);
       await page.locator('.export summary').click();
       await page.locator('.export .kind').selectOption('page');
@@ -113,8 +80,8 @@ describe('from the studio', () => {
   let good;
   let good_dir;
   before(async () => {
-    context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
-    studio = await open(`${origin}/studio.html`, context);
+    context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+    studio = await open(`${fixture.origin}/studio.html`, context);
     await studio.page.waitForFunction(() => window.quor_status?.refreshes > 10);
     const builds = await studio.page.evaluate(() => window.quor_studio.builds);
     await type_at_end(studio.page, '#crawl', 'A LINE THAT BUILT\n');

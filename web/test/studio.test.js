@@ -3,42 +3,21 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { browser_fixture, quor, site } from './fixture.js';
 import { assert_canvas_shows, record_refreshes } from './pictures.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 const quor_inf = path.join(path.dirname(quor), 'quor-inf');
 
-let browser;
-let server;
-let scratch;
-let origin;
-
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-studio-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+const fixture = browser_fixture('studio');
 
 let folders = 0;
 function folder(name) {
-  const dir = path.join(scratch, `${++folders}-${name}`);
+  const dir = path.join(fixture.scratch, `${++folders}-${name}`);
   fs.mkdirSync(dir);
   return dir;
 }
@@ -55,11 +34,11 @@ function run_inf(dir, args) {
 
 // The studio (or another page) in a fresh browser context, with downloads kept.
 async function open(address = '/studio.html') {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(origin + address);
+  await page.goto(fixture.origin + address);
   return { page, errors, context, close: () => context.close() };
 }
 
@@ -67,11 +46,11 @@ async function open(address = '/studio.html') {
 // (every browser over HTTPS; Chromium asks for it over HTTPS alone): the build's .br copy of each
 // file it fetches.
 test('the studio loads at most 140 KB over the wire', async () => {
-  const context = await browser.newContext();
+  const context = await fixture.browser.newContext();
   const page = await context.newPage();
   const fetched = [];
   page.on('response', (response) => fetched.push(new URL(response.url()).pathname));
-  await page.goto(origin + '/studio.html');
+  await page.goto(fixture.origin + '/studio.html');
   await page.waitForFunction(() => window.quor_status?.refreshes > 10);
   await context.close();
   const bytes = fetched
@@ -468,7 +447,7 @@ describe('opening a Quor.inf', () => {
 describe('the pages opened from disk', () => {
   for (const name of ['index.html', 'studio.html']) {
     test(`${name} says it needs a web server`, async () => {
-      const context = await browser.newContext();
+      const context = await fixture.browser.newContext();
       try {
         const page = await context.newPage();
         await page.goto(`file://${path.join(site, name)}`);

@@ -2,48 +2,16 @@
 // exactly the picture that quor --record --from N --frames N writes for it, ahead, far ahead and
 // back; paused the picture holds, a step shows the next frame or refresh, and restart the first.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
-import { PNG } from 'pngjs';
+import { browser_fixture, quor, site } from './fixture.js';
+import { recorded_frame, scale_back } from './pictures.js';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
-import { run_native, scale_back } from './pictures.js';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
-
-let browser;
-let server;
-let scratch;
-
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-timeline-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+const fixture = browser_fixture('timeline');
 
 // The RGB of frame n as the native program records it alone.
-function native_frame(n) {
-  const out = path.join(scratch, `frame-${n}`);
-  const { code, stderr } = run_native(quor, site, ['--record', out, '--from', String(n), '--frames', String(n)]);
-  assert.equal(code, 0, stderr);
-  const png = PNG.sync.read(fs.readFileSync(path.join(out, `frame-${String(n).padStart(5, '0')}.png`)));
-  const rgb = Buffer.alloc(320 * 200 * 3);
-  for (let i = 0; i < 320 * 200; i++) png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
-  return rgb;
-}
+const native_frame = (n) => recorded_frame(quor, site, path.join(fixture.scratch, `frame-${n}`), n);
 
 const status = (page) => page.evaluate(() => ({ ...window.quor_status }));
 
@@ -60,8 +28,8 @@ async function wait_for_frame(page, n) {
 describe('the timeline in the player', () => {
   let page;
   before(async () => {
-    page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    page = await fixture.browser.newPage({ viewport: { width: 1280, height: 720 } });
+    await page.goto(`${fixture.origin}/`);
     await page.waitForFunction(() => window.quor_status?.frames > 10);
   });
   after(async () => page.close());
@@ -115,7 +83,14 @@ describe('the timeline in the player', () => {
 
     await page.getByRole('button', { name: 'Play (Space)' }).click();
     await page.waitForTimeout(600);
+    const counter = Number(await page.locator('.timeline .frame').inputValue());
     const playing = await status(page);
     assert.ok(!playing.paused && playing.frames > 10, `plays on: frame ${playing.frames}`);
+    // Playing, the counter follows a few times a second; paused, it shows the frame held.
+    assert.ok(counter > playing.frames - 35 && counter <= playing.frames, `counter ${counter} at frame ${playing.frames}`);
+    await page.getByRole('button', { name: 'Pause (Space)' }).click();
+    await page.waitForTimeout(300);
+    const paused = await status(page);
+    assert.equal(await page.locator('.timeline .frame').inputValue(), String(paused.frames));
   });
 });
