@@ -57,6 +57,21 @@ int parse_header(std::string_view text, const std::string& file, int line) {
   return code;
 }
 
+// "glyph CODE CHARACTER" and the glyph's eight rows, each with its line break.
+std::string glyph_block(int code, const Tchar& glyph) {
+  std::string text = "glyph " + std::to_string(code);
+  if (code != 32 && code != 255) {
+    text += ' ';
+    append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
+  }
+  text += '\n';
+  for (int r = 1; r <= 8; ++r) {
+    for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 Tfont parse_text_art_font(std::string_view text, const std::string& file) {
@@ -96,6 +111,28 @@ Tfont parse_text_art_font(std::string_view text, const std::string& file) {
   return font;
 }
 
+std::string with_glyph(std::string_view text, int code, const Tchar& glyph,
+                       const std::string& file) {
+  parse_text_art_font(text, file);
+  std::string out(text);
+  Lines lines(text);
+  std::string_view header;
+  while (lines.next(header)) {
+    if (is_comment_or_blank(header)) continue;
+    const bool drawn_here = parse_header(header, file, lines.number()) == code;
+    for (int r = 1; r <= 8; ++r) {
+      std::string_view row;
+      lines.next(row);
+      if (!drawn_here) continue;
+      const std::size_t at = static_cast<std::size_t>(row.data() - text.data());
+      for (int m = 1; m <= 8; ++m) out[at + m - 1] = glyph[m][r] != 0 ? ink : background;
+    }
+    if (drawn_here) return out;
+  }
+  if (!out.empty()) out += out.back() == '\n' ? "\n" : "\n\n";
+  return out + glyph_block(code, glyph);
+}
+
 std::string write_text_art_font(const Tfont& font) {
   std::string text =
       "; 8x8 font: \"glyph CODE CHARACTER\", then eight rows of eight cells, '#' ink, '.' "
@@ -103,16 +140,7 @@ std::string write_text_art_font(const Tfont& font) {
   for (int code = 0; code <= 255; ++code) {
     const Tchar& glyph = font[code];
     if (glyph == Tchar{}) continue;
-    text += "\nglyph " + std::to_string(code);
-    if (code != 32 && code != 255) {
-      text += ' ';
-      append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
-    }
-    text += '\n';
-    for (int r = 1; r <= 8; ++r) {
-      for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
-      text += '\n';
-    }
+    text += "\n" + glyph_block(code, glyph);
   }
   return text;
 }
