@@ -2,8 +2,9 @@
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
 import { read_file_start } from './bounded_read.js';
 import {
-  build, check, dump, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
-  read_font, refusal, refusal_of_sources, source_limits,
+  build, check, cp437_characters, crawl_line_cells, dump, font_glyphs, font_kind, font_with_glyph, load_inf,
+  more_lines_than, plane_setting_rules, plane_text, plane_values, read_font, refusal, refusal_of_sources,
+  source_limits,
 } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
@@ -15,6 +16,11 @@ import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
+import { character_column, MistakeMark, place_offset } from './mistake_mark.js';
+import { crawl_counter, message_counter } from './limit_counter.js';
+import { tab_types_tab } from './tab_key.js';
+import { GlyphEditor } from './glyph_editor.js';
+import { example_list, example_sources } from './examples.js';
 
 const debounce_ms = 150;
 // The user's own sources, kept between visits (in share.js's form).
@@ -128,7 +134,24 @@ function set_text(editor, text) {
   draw_gutter(editor);
 }
 
+// The crawl's columns are cells: the character standing at one is found by the library's count
+// of the cells before it (the largest prefix whose next character starts at or before the cell).
+function crawl_cell_offset(content, column) {
+  const characters = [...content];
+  const starts_at = (k) => crawl_line_cells(inf, `${characters.slice(0, k).join('')}x`) ?? Infinity;
+  let [low, high] = [0, characters.length];
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts_at(middle) <= column) low = middle;
+    else high = middle - 1;
+  }
+  return characters.slice(0, low).join('').length;
+}
+editors.crawl.column_offset = crawl_cell_offset;
+
 for (const editor of Object.values(editors)) {
+  editor.column_offset ??= character_column;
+  editor.mark = new MistakeMark(editor.area);
   editor.gutter = editor.area.parentElement.querySelector('.gutter');
   editor.lines = 1;
   editor.bad_line = 0;
@@ -149,10 +172,15 @@ function show_error(error) {
     editor.section.querySelector('.error').textContent = '';
     editor.area.parentElement.classList.remove('bad');
     editor.bad_line = 0;
-    const [, file, line] = (error && /^(.*?):(?:(\d+):)?(?:\d+:)? /.exec(error)) || [];
+    editor.mark.hide();
+    const [, file, line, column] = (error && /^(.*?):(?:(\d+):)?(?:(\d+):)? /.exec(error)) || [];
     if (file === source_name(part)) {
       show_refusal(part, error);
       editor.bad_line = Number(line ?? 0);
+      if (line) {
+        const text = editor.area.value;
+        editor.mark.show(place_offset(text, Number(line), (content) => editor.column_offset(content, Number(column ?? 1))));
+      }
       shown = true;
     }
     draw_gutter(editor);
@@ -227,6 +255,9 @@ async function show_sources() {
   $('font-binary').hidden = kind === 'text_art';
   $('font-binary').textContent = binary_font_notes[kind] ?? '';
   if (kind === 'text_art') set_text(editors.font, new TextDecoder().decode((font ?? (await builtin_font())).bytes));
+  count_crawl();
+  count_message();
+  glyph_editor.show();
 }
 
 // The editors' texts as sources.
@@ -269,12 +300,14 @@ async function rebuild({ keep = true } = {}) {
   studio.error = built.error ?? null;
   show_error(built.error);
   mistake = built.error ?? null;
+  $('stale').hidden = !(mistake && good);
   if (built.error) return;
   $('warnings').textContent = built.warnings.map((w) => `Quor.inf: warning: ${w}`).join('\n');
   const report = check(inf, built.bytes, 'Quor.inf');
   if (!report.sound) {
     mistake = report.lines.find((l) => l.fault).text;
     show_error(mistake);
+    $('stale').hidden = !good;
     return;
   }
   good = built.bytes;
@@ -374,6 +407,73 @@ function picked(event) {
   event.target.value = '';
   return file;
 }
+
+// The font's glyphs as the build reads them, parsed once for each text of the font editor.
+let parsed_font = { text: null, glyphs: null };
+function current_glyphs() {
+  const font = sources?.font;
+  if (font && font_kind(inf, font.bytes) !== 'text_art') return { note: 'Painting takes a text-art font; this one is a console font.' };
+  const text = editors.font.area.value;
+  if (parsed_font.text !== text) parsed_font = { text, glyphs: font_glyphs(inf, font?.name ?? 'font.txt', text) };
+  return parsed_font.glyphs;
+}
+const glyph_editor = new GlyphEditor($('glyphs'), {
+  characters: cp437_characters(inf),
+  read: current_glyphs,
+  paint(code, rows) {
+    const painted = font_with_glyph(inf, sources.font?.name ?? 'font.txt', editors.font.area.value, code, rows);
+    if (painted.error) return;
+    set_text(editors.font, painted.text);
+    edited();
+  },
+});
+editors.font.area.addEventListener('input', () => glyph_editor.show());
+// A character clicked (or reached) in the crawl or the message is the glyph the editor shows: the
+// one selected, else the one after the caret, else the one before it.
+const code_of = new Map(cp437_characters(inf).map((character, code) => [character, code]));
+for (const area of [editors.crawl.area, editors.message.area]) {
+  const choose = () => {
+    const text = area.value;
+    const at = area.selectionStart;
+    const after = text.codePointAt(at);
+    const before = at > 0 ? [...text.slice(Math.max(0, at - 2), at)].pop() : undefined;
+    const character = after !== undefined && text[at] !== '\n' ? String.fromCodePoint(after) : before;
+    if (code_of.has(character)) glyph_editor.choose(code_of.get(character));
+  };
+  area.addEventListener('click', choose);
+  area.addEventListener('keyup', choose);
+}
+
+const count_crawl = crawl_counter(inf, editors.crawl.area, $('crawl-count'));
+const count_message = message_counter(inf, editors.message.area, $('message-count'));
+tab_types_tab(editors.crawl.area);
+
+// The help's limits, as the module gives them.
+for (const span of document.querySelectorAll('[data-limit]')) {
+  const [kind, limit] = span.dataset.limit.split('.');
+  span.textContent = new Intl.NumberFormat('en').format(source_limits(inf)[kind][limit]);
+}
+$('help-button').addEventListener('click', () => {
+  const help = $('help');
+  help.hidden = !help.hidden;
+  $('help-button').setAttribute('aria-expanded', String(!help.hidden));
+  if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+});
+
+// The examples the build put beside the page, in the menu by their folders' names.
+const examples = await example_list();
+for (const example of examples) {
+  $('examples').append(Object.assign(document.createElement('option'), { value: example.name, textContent: example.name.replaceAll('-', ' ') }));
+}
+$('examples').addEventListener('change', async () => {
+  const example = examples.find((e) => e.name === $('examples').value);
+  $('examples').value = '';
+  if (!example) return;
+  sources = await example_sources(example);
+  set_note(`The example "${example.name.replaceAll('-', ' ')}"`);
+  await show_sources();
+  await rebuild();
+});
 
 make_settings();
 make_controls_accessible();
