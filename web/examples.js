@@ -1,20 +1,11 @@
-// The example demos the build puts beside the pages (content/examples/, listed in
-// examples/index.json), as sources for the studio's editors.
+// An example demo the build puts beside the pages (content/examples/NAME/, listed in
+// examples/index.json), as sources for the studio's editors; loaded when one is chosen.
 import { builtin_font } from './sources.js';
 
 async function fetch_bytes(address) {
   const response = await fetch(address, { cache: 'no-cache' });
   if (!response.ok) throw new Error(`${address}: ${response.status} ${response.statusText}`);
   return new Uint8Array(await response.arrayBuffer());
-}
-
-// [{ name, files }], or [] when the list cannot be had.
-export async function example_list() {
-  try {
-    return JSON.parse(new TextDecoder().decode(await fetch_bytes('examples/index.json')));
-  } catch {
-    return [];
-  }
 }
 
 // An example's sources (see inf.js's build), its folder read as the command reads content/: a

@@ -3,6 +3,7 @@
 // one source: the editor reads the glyphs the build reads from it and hands each painted glyph
 // back to be drawn into it.
 const side = 8;
+document.head.append(Object.assign(document.createElement('link'), { rel: 'stylesheet', href: 'glyph_editor.css' }));
 const columns = 16;
 
 // Arrow keys over a grid of width items: the index they lead to from at, or null.
@@ -28,12 +29,13 @@ function roving(buttons, width, on_move) {
 }
 
 export class GlyphEditor {
-  // characters: the character each code shows; read(): the font's glyphs { rows } or { error }
-  // (or { note } when the font is not text art); paint(code, rows): draws a glyph into the font.
-  constructor(root, { characters, read, paint }) {
+  // characters: the character each code shows; code: the one shown first; read(): the font's
+  // glyphs { rows } or { error } (or { note } when the font is not text art); paint(code, rows):
+  // draws a glyph into the font.
+  constructor(root, { characters, code, read, paint }) {
     this.read = read;
     this.paint = paint;
-    this.code = 65;
+    this.code = code;
     this.pixel = 0;
     const title = Object.assign(document.createElement('div'), { className: 'glyph-title' });
     title.setAttribute('aria-live', 'polite');

@@ -27,6 +27,22 @@ export function character_column(content, column) {
   return at;
 }
 
+// The same for a line whose columns are cells, as cells(text) counts those of a text: the
+// character standing at one is the largest prefix whose next character starts at or before it.
+export function cell_column(cells) {
+  return (content, column) => {
+    const characters = [...content];
+    const starts_at = (k) => cells(`${characters.slice(0, k).join('')}x`) ?? Infinity;
+    let [low, high] = [0, characters.length];
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (starts_at(middle) <= column) low = middle;
+      else high = middle - 1;
+    }
+    return characters.slice(0, low).join('').length;
+  };
+}
+
 // The mark of one editor (a textarea inside its .code box).
 export class MistakeMark {
   constructor(area) {

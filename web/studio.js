@@ -16,11 +16,8 @@ import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
-import { character_column, MistakeMark, place_offset } from './mistake_mark.js';
 import { crawl_counter, message_counter } from './limit_counter.js';
 import { tab_types_tab } from './tab_key.js';
-import { GlyphEditor } from './glyph_editor.js';
-import { example_list, example_sources } from './examples.js';
 
 const debounce_ms = 150;
 // The user's own sources, kept between visits (in share.js's form).
@@ -134,24 +131,28 @@ function set_text(editor, text) {
   draw_gutter(editor);
 }
 
-// The crawl's columns are cells: the character standing at one is found by the library's count
-// of the cells before it (the largest prefix whose next character starts at or before the cell).
-function crawl_cell_offset(content, column) {
-  const characters = [...content];
-  const starts_at = (k) => crawl_line_cells(inf, `${characters.slice(0, k).join('')}x`) ?? Infinity;
-  let [low, high] = [0, characters.length];
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (starts_at(middle) <= column) low = middle;
-    else high = middle - 1;
-  }
-  return characters.slice(0, low).join('').length;
+// The crawl's columns are cells, counted by the library.
+editors.crawl.cells = (line) => crawl_line_cells(inf, line);
+
+// The marks are loaded with the first mistake that shows; one asked for is shown only if no later
+// build has taken it away meanwhile.
+let mistake_marks = null;
+async function mark_mistake(editor, line, column) {
+  const asked = ++editor.marks_asked;
+  mistake_marks ??= import('./mistake_mark.js');
+  const { cell_column, character_column, MistakeMark, place_offset } = await mistake_marks;
+  if (asked !== editor.marks_asked) return;
+  editor.mark ??= new MistakeMark(editor.area);
+  const column_offset = editor.cells ? cell_column(editor.cells) : character_column;
+  editor.mark.show(place_offset(editor.area.value, line, (content) => column_offset(content, column)));
 }
-editors.crawl.column_offset = crawl_cell_offset;
+function unmark_mistake(editor) {
+  editor.marks_asked++;
+  editor.mark?.hide();
+}
 
 for (const editor of Object.values(editors)) {
-  editor.column_offset ??= character_column;
-  editor.mark = new MistakeMark(editor.area);
+  editor.marks_asked = 0;
   editor.gutter = editor.area.parentElement.querySelector('.gutter');
   editor.lines = 1;
   editor.bad_line = 0;
@@ -172,15 +173,12 @@ function show_error(error) {
     editor.section.querySelector('.error').textContent = '';
     editor.area.parentElement.classList.remove('bad');
     editor.bad_line = 0;
-    editor.mark.hide();
+    unmark_mistake(editor);
     const [, file, line, column] = (error && /^(.*?):(?:(\d+):)?(?:(\d+):)? /.exec(error)) || [];
     if (file === source_name(part)) {
       show_refusal(part, error);
       editor.bad_line = Number(line ?? 0);
-      if (line) {
-        const text = editor.area.value;
-        editor.mark.show(place_offset(text, Number(line), (content) => editor.column_offset(content, Number(column ?? 1))));
-      }
+      if (line) mark_mistake(editor, Number(line), Number(column ?? 1));
       shown = true;
     }
     draw_gutter(editor);
@@ -257,7 +255,7 @@ async function show_sources() {
   if (kind === 'text_art') set_text(editors.font, new TextDecoder().decode((font ?? (await builtin_font())).bytes));
   count_crawl();
   count_message();
-  glyph_editor.show();
+  glyph_editor?.show();
 }
 
 // The editors' texts as sources.
@@ -300,14 +298,14 @@ async function rebuild({ keep = true } = {}) {
   studio.error = built.error ?? null;
   show_error(built.error);
   mistake = built.error ?? null;
-  $('stale').hidden = !(mistake && good);
+  $('last-good').hidden = !(mistake && good);
   if (built.error) return;
   $('warnings').textContent = built.warnings.map((w) => `Quor.inf: warning: ${w}`).join('\n');
   const report = check(inf, built.bytes, 'Quor.inf');
   if (!report.sound) {
     mistake = report.lines.find((l) => l.fault).text;
     show_error(mistake);
-    $('stale').hidden = !good;
+    $('last-good').hidden = !good;
     return;
   }
   good = built.bytes;
@@ -417,17 +415,25 @@ function current_glyphs() {
   if (parsed_font.text !== text) parsed_font = { text, glyphs: font_glyphs(inf, font?.name ?? 'font.txt', text) };
   return parsed_font.glyphs;
 }
-const glyph_editor = new GlyphEditor($('glyphs'), {
-  characters: cp437_characters(inf),
-  read: current_glyphs,
-  paint(code, rows) {
-    const painted = font_with_glyph(inf, sources.font?.name ?? 'font.txt', editors.font.area.value, code, rows);
-    if (painted.error) return;
-    set_text(editors.font, painted.text);
-    edited();
-  },
+// The glyph editor is loaded when first opened, with the glyph chosen by then.
+let glyph_editor = null;
+let chosen_code = 65;
+$('glyph-details').addEventListener('toggle', async () => {
+  if (!$('glyph-details').open || glyph_editor) return;
+  const { GlyphEditor } = await import('./glyph_editor.js');
+  glyph_editor ??= new GlyphEditor($('glyphs'), {
+    characters: cp437_characters(inf),
+    code: chosen_code,
+    read: current_glyphs,
+    paint(code, rows) {
+      const painted = font_with_glyph(inf, sources.font?.name ?? 'font.txt', editors.font.area.value, code, rows);
+      if (painted.error) return;
+      set_text(editors.font, painted.text);
+      edited();
+    },
+  });
 });
-editors.font.area.addEventListener('input', () => glyph_editor.show());
+editors.font.area.addEventListener('input', () => glyph_editor?.show());
 // A character clicked (or reached) in the crawl or the message is the glyph the editor shows: the
 // one selected, else the one after the caret, else the one before it.
 const code_of = new Map(cp437_characters(inf).map((character, code) => [character, code]));
@@ -438,7 +444,9 @@ for (const area of [editors.crawl.area, editors.message.area]) {
     const after = text.codePointAt(at);
     const before = at > 0 ? [...text.slice(Math.max(0, at - 2), at)].pop() : undefined;
     const character = after !== undefined && text[at] !== '\n' ? String.fromCodePoint(after) : before;
-    if (code_of.has(character)) glyph_editor.choose(code_of.get(character));
+    if (!code_of.has(character)) return;
+    chosen_code = code_of.get(character);
+    glyph_editor?.choose(chosen_code);
   };
   area.addEventListener('click', choose);
   area.addEventListener('keyup', choose);
@@ -448,20 +456,28 @@ const count_crawl = crawl_counter(inf, editors.crawl.area, $('crawl-count'));
 const count_message = message_counter(inf, editors.message.area, $('message-count'));
 tab_types_tab(editors.crawl.area);
 
-// The help's limits, as the module gives them.
-for (const span of document.querySelectorAll('[data-limit]')) {
-  const [kind, limit] = span.dataset.limit.split('.');
-  span.textContent = new Intl.NumberFormat('en').format(source_limits(inf)[kind][limit]);
-}
-$('help-button').addEventListener('click', () => {
+// The help, help.html's, is fetched when first asked for, with the limits the module gives.
+let help_text = null;
+$('help-button').addEventListener('click', async () => {
   const help = $('help');
+  help_text ??= fetch('help.html').then((response) => response.text()).then((text) => {
+    const page = new DOMParser().parseFromString(text, 'text/html');
+    help.replaceChildren(...page.querySelectorAll('style'), ...page.querySelector('main').children);
+    for (const span of help.querySelectorAll('[data-limit]')) {
+      const [kind, limit] = span.dataset.limit.split('.');
+      span.textContent = new Intl.NumberFormat('en').format(source_limits(inf)[kind][limit]);
+    }
+  });
+  await help_text;
   help.hidden = !help.hidden;
   $('help-button').setAttribute('aria-expanded', String(!help.hidden));
   if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
 });
 
-// The examples the build put beside the page, in the menu by their folders' names.
-const examples = await example_list();
+// The examples the build put beside the page (examples/index.json: [{ name, files }]), in the menu
+// by their folders' names; none when the list cannot be had.
+const examples = await fetch('examples/index.json', { cache: 'no-cache' })
+  .then((response) => (response.ok ? response.json() : []), () => []);
 for (const example of examples) {
   $('examples').append(Object.assign(document.createElement('option'), { value: example.name, textContent: example.name.replaceAll('-', ' ') }));
 }
@@ -469,6 +485,7 @@ $('examples').addEventListener('change', async () => {
   const example = examples.find((e) => e.name === $('examples').value);
   $('examples').value = '';
   if (!example) return;
+  const { example_sources } = await import('./examples.js');
   sources = await example_sources(example);
   set_note(`The example "${example.name.replaceAll('-', ' ')}"`);
   await show_sources();
