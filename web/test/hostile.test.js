@@ -368,6 +368,7 @@ describe('the studio\'s own sources', () => {
       // Built (and refused) too: the editor scrolls to the line past the crawl's last, which the
       // gutter marks among the few in view.
       await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
+      await page.waitForFunction(() => document.querySelector('#crawl-section .gutter .bad')?.textContent === '8185');
       const marked = await gutter();
       assert.ok(marked.elements < 10, `${marked.elements} elements`);
       assert.ok(marked.numbers.includes(8185), `${marked.numbers}`);
