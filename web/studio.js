@@ -475,12 +475,17 @@ $('help-button').addEventListener('click', async () => {
 });
 
 // The examples the build put beside the page (examples/index.json: [{ name, files }]), in the menu
-// by their folders' names; none when the list cannot be had.
-const examples = await fetch('examples/index.json', { cache: 'no-cache' })
-  .then((response) => (response.ok ? response.json() : []), () => []);
-for (const example of examples) {
-  $('examples').append(Object.assign(document.createElement('option'), { value: example.name, textContent: example.name.replaceAll('-', ' ') }));
-}
+// by their folders' names as the list arrives; none when it cannot be had.
+let examples = [];
+fetch('examples/index.json', { cache: 'no-cache' })
+  .then((response) => (response.ok ? response.json() : []))
+  .catch(() => [])
+  .then((list) => {
+    examples = list;
+    for (const example of examples) {
+      $('examples').append(Object.assign(document.createElement('option'), { value: example.name, textContent: example.name.replaceAll('-', ' ') }));
+    }
+  });
 $('examples').addEventListener('change', async () => {
   const example = examples.find((e) => e.name === $('examples').value);
   $('examples').value = '';

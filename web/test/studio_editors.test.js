@@ -274,6 +274,7 @@ describe('the examples', () => {
   test('the menu lists every example folder the site holds', async () => {
     const { page, close } = await open_studio();
     try {
+      await page.waitForFunction((n) => document.querySelectorAll('#examples option').length > n, names.length - 1);
       const listed = await page.locator('#examples option').evaluateAll((options) => options.map((o) => o.value).filter(Boolean));
       assert.deepEqual(listed.sort(), names.sort());
       assert.ok(names.length > 0);
@@ -292,6 +293,7 @@ describe('the examples', () => {
       const { page, errors, close } = await open_studio();
       try {
         const at = await studio_state(page);
+        await page.waitForSelector(`#examples option[value="${name}"]`, { state: 'attached' });
         await page.selectOption('#examples', name);
         await wait_for_rebuild(page, at.builds, at.runs);
         assert.equal((await studio_state(page)).error, null);
