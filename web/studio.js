@@ -139,6 +139,8 @@ editors.crawl.cells = (line) => crawl_line_cells(inf, line);
 let mistake_marks = null;
 async function mark_mistake(editor, line, column) {
   const asked = ++editor.marks_asked;
+  // The plane's settings have sliders, not their text: the message beside them says where.
+  if (!editor.area.offsetParent) return;
   mistake_marks ??= import('./mistake_mark.js');
   const { cell_column, character_column, MistakeMark, place_offset } = await mistake_marks;
   if (asked !== editor.marks_asked) return;
