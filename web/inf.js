@@ -177,3 +177,45 @@ export async function read_font(inf, file) {
     return { fault: refusal(inf, 'font', 'gzip', file.name) };
   }
 }
+
+// The lines of text as the library counts them (a final line break ends the last line).
+export function line_count(text) {
+  let lines = text.length > 0 && !text.endsWith('\n') ? 1 : 0;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
+  return lines;
+}
+
+// The cells one line of the crawl takes as the build counts them (tabs, trailing spaces), also
+// past the limit; null when it holds a character without a code.
+export function crawl_line_cells(inf, line) {
+  const { ok, outputs } = call(inf, 'crawl_line_cells', [line]);
+  return ok ? Number(decoder.decode(outputs[0])) : null;
+}
+
+// The characters of a message file's message, also past the limit; null as above.
+export function message_length(inf, text) {
+  const { ok, outputs } = call(inf, 'message_length', [text]);
+  return ok ? Number(decoder.decode(outputs[0])) : null;
+}
+
+// A text-art font's 256 glyphs as the build reads them, { rows } (8 bytes a glyph, the leftmost
+// pixel in the top bit), else { error }.
+export function font_glyphs(inf, name, text) {
+  const { ok, outputs } = call(inf, 'font_glyphs', [name, text]);
+  return ok ? { rows: outputs[0] } : { error: decoder.decode(outputs[0]) };
+}
+
+// The font's text with glyph code drawn as rows (8 bytes, as font_glyphs gives them), every other
+// line as it was: { text }, else { error }.
+export function font_with_glyph(inf, name, text, code, rows) {
+  const { ok, outputs } = call(inf, 'font_with_glyph', [name, text, rows], code);
+  return ok ? { text: decoder.decode(outputs[0]) } : { error: decoder.decode(outputs[0]) };
+}
+
+let characters = null;
+
+// The character a text shows for each code 0..255 of code page 437.
+export function cp437_characters(inf) {
+  characters ??= call(inf, 'cp437_characters', []).outputs.map((o) => decoder.decode(o));
+  return characters;
+}

@@ -2,8 +2,9 @@
 // build 150 ms after the last edit. Building, checking and dumping are quor-inf's own code.
 import { read_file_start } from './bounded_read.js';
 import {
-  build, check, dump, dumped_sources, font_kind, load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values,
-  read_font, refusal, refusal_of_sources, source_limits,
+  build, check, cp437_characters, crawl_line_cells, dump, dumped_sources, font_glyphs, font_kind, font_with_glyph,
+  load_inf, more_lines_than, plane_setting_rules, plane_text, plane_values, read_font, refusal, refusal_of_sources,
+  source_limits,
 } from './inf.js';
 import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
@@ -15,6 +16,8 @@ import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
 import { zip_texts } from './zip.js';
+import { crawl_counter, message_counter } from './limit_counter.js';
+import { tab_types_tab } from './tab_key.js';
 
 const debounce_ms = 150;
 // The user's own sources, kept between visits (in share.js's form).
@@ -127,7 +130,30 @@ function set_text(editor, text) {
   draw_gutter(editor);
 }
 
+// The crawl's columns are cells, counted by the library.
+editors.crawl.cells = (line) => crawl_line_cells(inf, line);
+
+// The marks are loaded with the first mistake that shows; one asked for is shown only if no later
+// build has taken it away meanwhile.
+let mistake_marks = null;
+async function mark_mistake(editor, line, column) {
+  const asked = ++editor.marks_asked;
+  // The plane's settings have sliders, not their text: the message beside them says where.
+  if (!editor.area.offsetParent) return;
+  mistake_marks ??= import('./mistake_mark.js');
+  const { cell_column, character_column, MistakeMark, place_offset } = await mistake_marks;
+  if (asked !== editor.marks_asked) return;
+  editor.mark ??= new MistakeMark(editor.area);
+  const column_offset = editor.cells ? cell_column(editor.cells) : character_column;
+  editor.mark.show(place_offset(editor.area.value, line, (content) => column_offset(content, column)));
+}
+function unmark_mistake(editor) {
+  editor.marks_asked++;
+  editor.mark?.hide();
+}
+
 for (const editor of Object.values(editors)) {
+  editor.marks_asked = 0;
   editor.gutter = editor.area.parentElement.querySelector('.gutter');
   editor.lines = 1;
   editor.bad_line = 0;
@@ -148,10 +174,12 @@ function show_error(error) {
     editor.section.querySelector('.error').textContent = '';
     editor.area.parentElement.classList.remove('bad');
     editor.bad_line = 0;
-    const [, file, line] = (error && /^(.*?):(?:(\d+):)?(?:\d+:)? /.exec(error)) || [];
+    unmark_mistake(editor);
+    const [, file, line, column] = (error && /^(.*?):(?:(\d+):)?(?:(\d+):)? /.exec(error)) || [];
     if (file === source_name(part)) {
       show_refusal(part, error);
       editor.bad_line = Number(line ?? 0);
+      if (line) mark_mistake(editor, Number(line), Number(column ?? 1));
       shown = true;
     }
     draw_gutter(editor);
@@ -226,6 +254,9 @@ async function show_sources() {
   $('font-binary').hidden = kind === 'text_art';
   $('font-binary').textContent = binary_font_notes[kind] ?? '';
   if (kind === 'text_art') set_text(editors.font, new TextDecoder().decode((font ?? (await builtin_font())).bytes));
+  count_crawl();
+  count_message();
+  glyph_editor?.show();
 }
 
 // The editors' texts as sources.
@@ -268,12 +299,14 @@ async function rebuild({ keep = true } = {}) {
   studio.error = built.error ?? null;
   show_error(built.error);
   mistake = built.error ?? null;
+  $('last-good').hidden = !(mistake && good);
   if (built.error) return;
   $('warnings').textContent = built.warnings.map((w) => `Quor.inf: warning: ${w}`).join('\n');
   const report = check(inf, built.bytes, 'Quor.inf');
   if (!report.sound) {
     mistake = report.lines.find((l) => l.fault).text;
     show_error(mistake);
+    $('last-good').hidden = !good;
     return;
   }
   good = built.bytes;
@@ -366,6 +399,97 @@ function picked(event) {
   event.target.value = '';
   return file;
 }
+
+// The font's glyphs as the build reads them, parsed once for each text of the font editor.
+let parsed_font = { text: null, glyphs: null };
+function current_glyphs() {
+  const font = sources?.font;
+  if (font && font_kind(inf, font.bytes) !== 'text_art') return { note: 'Painting takes a text-art font; this one is a console font.' };
+  const text = editors.font.area.value;
+  if (parsed_font.text !== text) parsed_font = { text, glyphs: font_glyphs(inf, font?.name ?? 'font.txt', text) };
+  return parsed_font.glyphs;
+}
+// The glyph editor is loaded when first opened, with the glyph chosen by then.
+let glyph_editor = null;
+let chosen_code = 65;
+$('glyph-details').addEventListener('toggle', async () => {
+  if (!$('glyph-details').open || glyph_editor) return;
+  const { GlyphEditor } = await import('./glyph_editor.js');
+  glyph_editor ??= new GlyphEditor($('glyphs'), {
+    characters: cp437_characters(inf),
+    code: chosen_code,
+    read: current_glyphs,
+    paint(code, rows) {
+      const painted = font_with_glyph(inf, sources.font?.name ?? 'font.txt', editors.font.area.value, code, rows);
+      if (painted.error) return;
+      set_text(editors.font, painted.text);
+      edited();
+    },
+  });
+});
+editors.font.area.addEventListener('input', () => glyph_editor?.show());
+// A character clicked (or reached) in the crawl or the message is the glyph the editor shows: the
+// one selected, else the one after the caret, else the one before it.
+const code_of = new Map(cp437_characters(inf).map((character, code) => [character, code]));
+for (const area of [editors.crawl.area, editors.message.area]) {
+  const choose = () => {
+    const text = area.value;
+    const at = area.selectionStart;
+    const after = text.codePointAt(at);
+    const before = at > 0 ? [...text.slice(Math.max(0, at - 2), at)].pop() : undefined;
+    const character = after !== undefined && text[at] !== '\n' ? String.fromCodePoint(after) : before;
+    if (!code_of.has(character)) return;
+    chosen_code = code_of.get(character);
+    glyph_editor?.choose(chosen_code);
+  };
+  area.addEventListener('click', choose);
+  area.addEventListener('keyup', choose);
+}
+
+const count_crawl = crawl_counter(inf, editors.crawl.area, $('crawl-count'));
+const count_message = message_counter(inf, editors.message.area, $('message-count'));
+tab_types_tab(editors.crawl.area);
+
+// The help, help.html's, is fetched when first asked for, with the limits the module gives.
+let help_text = null;
+$('help-button').addEventListener('click', async () => {
+  const help = $('help');
+  help_text ??= fetch('help.html').then((response) => response.text()).then((text) => {
+    const page = new DOMParser().parseFromString(text, 'text/html');
+    help.replaceChildren(...page.querySelectorAll('style'), ...page.querySelector('main').children);
+    for (const span of help.querySelectorAll('[data-limit]')) {
+      const [kind, limit] = span.dataset.limit.split('.');
+      span.textContent = new Intl.NumberFormat('en').format(source_limits(inf)[kind][limit]);
+    }
+  });
+  await help_text;
+  help.hidden = !help.hidden;
+  $('help-button').setAttribute('aria-expanded', String(!help.hidden));
+  if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+});
+
+// The examples the build put beside the page (examples/index.json: [{ name, files }]), in the menu
+// by their folders' names as the list arrives; none when it cannot be had.
+let examples = [];
+fetch('examples/index.json', { cache: 'no-cache' })
+  .then((response) => (response.ok ? response.json() : []))
+  .catch(() => [])
+  .then((list) => {
+    examples = list;
+    for (const example of examples) {
+      $('examples').append(Object.assign(document.createElement('option'), { value: example.name, textContent: example.name.replaceAll('-', ' ') }));
+    }
+  });
+$('examples').addEventListener('change', async () => {
+  const example = examples.find((e) => e.name === $('examples').value);
+  $('examples').value = '';
+  if (!example) return;
+  const { example_sources } = await import('./examples.js');
+  sources = await example_sources(example);
+  set_note(`The example "${example.name.replaceAll('-', ' ')}"`);
+  await show_sources();
+  await rebuild();
+});
 
 make_settings();
 make_controls_accessible();

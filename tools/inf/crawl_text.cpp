@@ -10,7 +10,7 @@ namespace quor::inf {
 
 namespace {
 
-constexpr int cells = 40;
+constexpr int cells = crawl_cells;
 constexpr Byte space = 32;
 constexpr int tab_stop = 8;
 
@@ -28,6 +28,13 @@ std::vector<Byte> decode_with_tabs(std::string_view text, const std::string& fil
   }
 }
 
+// The line's codes without its trailing spaces.
+std::vector<Byte> line_codes(std::string_view text, const std::string& file, int line) {
+  std::vector<Byte> codes = decode_with_tabs(text, file, line);
+  while (!codes.empty() && codes.back() == space) codes.pop_back();
+  return codes;
+}
+
 }  // namespace
 
 std::vector<String40> parse_crawl_text(std::string_view text, const std::string& path,
@@ -38,8 +45,7 @@ std::vector<String40> parse_crawl_text(std::string_view text, const std::string&
   while (lines.next(content)) {
     const int line = lines.number();
     if (line > max_text_lines) throw more_lines_than_the_crawl_shows(path);
-    std::vector<Byte> codes = decode_with_tabs(content, path, line);
-    while (!codes.empty() && codes.back() == space) codes.pop_back();
+    const std::vector<Byte> codes = line_codes(content, path, line);
     if (std::ssize(codes) > cells) {
       throw InputError(path, line, cells + 1,
                        "line is " + std::to_string(codes.size()) + " cells long, at most " +
@@ -54,6 +60,10 @@ std::vector<String40> parse_crawl_text(std::string_view text, const std::string&
   }
   if (records.empty()) throw InputError(path, "holds no line of text; the crawl needs one");
   return records;
+}
+
+int crawl_line_cells(std::string_view line, const std::string& file, int line_number) {
+  return static_cast<int>(line_codes(line, file, line_number).size());
 }
 
 InputError more_lines_than_the_crawl_shows(const std::string& file) {

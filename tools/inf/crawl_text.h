@@ -13,6 +13,9 @@ namespace quor::inf {
 
 enum class Align { centre, left };
 
+// The cells of a text record.
+constexpr int crawl_cells = 40;
+
 // The most a crawl text file may hold, where the command stops reading: 8184 lines of 40
 // characters, with room to spare.
 constexpr std::size_t max_crawl_text_bytes = 4 << 20;
@@ -22,6 +25,9 @@ constexpr std::size_t max_crawl_text_bytes = 4 << 20;
 // over 40 cells, more than 8184 lines (found before any line past them is kept), an empty text
 // and characters outside code page 437 throw an InputError naming file.
 std::vector<String40> parse_crawl_text(std::string_view text, const std::string& file, Align align);
+// The cells a line takes as the crawl counts them (tabs to the next multiple of 8, trailing spaces
+// not counted), also past 40; a character outside code page 437 throws as the parse does.
+int crawl_line_cells(std::string_view line, const std::string& file, int line_number);
 // The error of a text with more lines than that, at the first line past them.
 InputError more_lines_than_the_crawl_shows(const std::string& file);
 

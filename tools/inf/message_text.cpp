@@ -14,6 +14,19 @@ InputError too_long(const std::string& source, int line, int column, std::size_t
                         std::to_string(message_capacity) + " fit");
 }
 
+// Calls take(codes, line) for each line of a file as the message holds it: after the first, with
+// the space its line break becomes.
+template <typename Take>
+void each_part(std::string_view text, const std::string& path, Take take) {
+  Lines lines(without_byte_order_mark(text));
+  std::string_view content;
+  while (lines.next(content)) {
+    std::vector<Byte> part = decode_cp437_line(content, path, lines.number());
+    if (lines.number() > 1) part.insert(part.begin(), 32);
+    take(part, lines.number());
+  }
+}
+
 }  // namespace
 
 std::vector<Byte> parse_message_file(std::string_view text, const std::string& path) {
@@ -22,23 +35,25 @@ std::vector<Byte> parse_message_file(std::string_view text, const std::string& p
   std::size_t length = 0;
   int line_of_overflow = 0;
   int column_of_overflow = 0;
-  Lines lines(without_byte_order_mark(text));
-  std::string_view content;
-  while (lines.next(content)) {
+  each_part(text, path, [&](const std::vector<Byte>& part, int line) {
     const std::size_t before = length;
-    std::vector<Byte> part = decode_cp437_line(content, path, lines.number());
-    if (lines.number() > 1) part.insert(part.begin(), 32);
     length += part.size();
     if (line_of_overflow == 0 && length > message_capacity) {
-      line_of_overflow = lines.number();
+      line_of_overflow = line;
       // The line break's space stands before the line's first column.
-      column_of_overflow = std::max(
-          1, static_cast<int>(message_capacity + 1 - before) - (lines.number() > 1 ? 1 : 0));
+      column_of_overflow =
+          std::max(1, static_cast<int>(message_capacity + 1 - before) - (line > 1 ? 1 : 0));
     }
     if (line_of_overflow == 0) codes.insert(codes.end(), part.begin(), part.end());
-  }
+  });
   if (line_of_overflow != 0) throw too_long(path, line_of_overflow, column_of_overflow, length);
   return codes;
+}
+
+std::size_t message_length(std::string_view text, const std::string& file) {
+  std::size_t length = 0;
+  each_part(text, file, [&](const std::vector<Byte>& part, int) { length += part.size(); });
+  return length;
 }
 
 std::vector<Byte> parse_message(const std::string& text, const std::string& source) {

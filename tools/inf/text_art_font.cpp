@@ -59,6 +59,25 @@ int parse_header(std::string_view text, const std::string& file, int line) {
   return code;
 }
 
+bool says_based_on_builtin(std::string_view header) {
+  return header.substr(0, header.find_last_not_of(" \t") + 1) == based_on_builtin;
+}
+
+// "glyph CODE CHARACTER" and the glyph's eight rows, each with its line break.
+std::string glyph_block(int code, const Tchar& glyph) {
+  std::string text = "glyph " + std::to_string(code);
+  if (code != 32 && code != 255) {
+    text += ' ';
+    append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
+  }
+  text += '\n';
+  for (int r = 1; r <= 8; ++r) {
+    for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 Tfont parse_text_art_font(std::string_view text, const std::string& file, const Tfont* builtin) {
@@ -70,7 +89,7 @@ Tfont parse_text_art_font(std::string_view text, const std::string& file, const 
   while (lines.next(header)) {
     if (is_comment_or_blank(header)) continue;
     const int header_line = lines.number();
-    if (header.substr(0, header.find_last_not_of(" \t") + 1) == based_on_builtin) {
+    if (says_based_on_builtin(header)) {
       if (!builtin) {
         throw InputError(file, header_line, 1, "the built-in font cannot be based on itself");
       }
@@ -115,6 +134,28 @@ Tfont parse_text_art_font(std::string_view text, const std::string& file, const 
   return font;
 }
 
+std::string with_glyph(std::string_view text, int code, const Tchar& glyph, const std::string& file,
+                       const Tfont* builtin) {
+  parse_text_art_font(text, file, builtin);
+  std::string out(text);
+  Lines lines(text);
+  std::string_view header;
+  while (lines.next(header)) {
+    if (is_comment_or_blank(header) || says_based_on_builtin(header)) continue;
+    const bool drawn_here = parse_header(header, file, lines.number()) == code;
+    for (int r = 1; r <= 8; ++r) {
+      std::string_view row;
+      lines.next(row);
+      if (!drawn_here) continue;
+      const std::size_t at = static_cast<std::size_t>(row.data() - text.data());
+      for (int m = 1; m <= 8; ++m) out[at + m - 1] = glyph[m][r] != 0 ? ink : background;
+    }
+    if (drawn_here) return out;
+  }
+  if (!out.empty()) out += out.back() == '\n' ? "\n" : "\n\n";
+  return out + glyph_block(code, glyph);
+}
+
 namespace {
 
 Tchar inked(const Tchar& glyph) {
@@ -126,16 +167,7 @@ Tchar inked(const Tchar& glyph) {
 }
 
 void append_glyph(std::string& text, int code, const Tchar& glyph) {
-  text += "\nglyph " + std::to_string(code);
-  if (code != 32 && code != 255) {
-    text += ' ';
-    append_utf8(text, cp437_to_unicode(static_cast<Byte>(code)));
-  }
-  text += '\n';
-  for (int r = 1; r <= 8; ++r) {
-    for (int m = 1; m <= 8; ++m) text += glyph[m][r] != 0 ? ink : background;
-    text += '\n';
-  }
+  text += "\n" + glyph_block(code, glyph);
 }
 
 }  // namespace

@@ -24,5 +24,10 @@ Tfont parse_text_art_font(std::string_view text, const std::string& file, const 
 // The shorter of two texts that read back as font (ink is any non-zero byte): "based on
 // built-in" and the glyphs that differ from builtin, or every glyph with ink; in code order.
 std::string write_text_art_font(const Tfont& font, const Tfont& builtin);
+// The font's text with glyph code drawn as glyph: its block's rows redrawn where the text has one,
+// else a block added at the end; every other line stays as it is. A text that does not parse
+// throws as the parse does (builtin as for the parse).
+std::string with_glyph(std::string_view text, int code, const Tchar& glyph, const std::string& file,
+                       const Tfont* builtin);
 
 }  // namespace quor::inf

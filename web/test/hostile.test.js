@@ -344,8 +344,17 @@ describe('the studio\'s own sources', () => {
         area.value = 'x\n'.repeat(10_000);
         area.dispatchEvent(new Event('input'));
       });
-      // Built (and refused) too: the gutter marks the line past the crawl's last, out of view.
+      // Built (and refused) too: the editor scrolls to the line past the crawl's last, which the
+      // gutter marks among the few in view.
       await page.waitForFunction((b) => window.quor_studio?.builds > b, builds);
+      await page.waitForFunction(() => document.querySelector('#crawl-section .gutter .bad')?.textContent === '8185');
+      const marked = await gutter();
+      assert.ok(marked.elements < 10, `${marked.elements} elements`);
+      assert.ok(marked.numbers.includes(8185), `${marked.numbers}`);
+      await page.evaluate(() => {
+        document.getElementById('crawl').scrollTop = 0;
+      });
+      await page.waitForFunction(() => document.querySelector('#crawl-section .gutter').innerText.trim().startsWith('1\n'));
       const top = await gutter();
       assert.ok(top.elements < 10, `${top.elements} elements`);
       assert.deepEqual(top.numbers.slice(0, 3), [1, 2, 3]);

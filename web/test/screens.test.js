@@ -1,7 +1,8 @@
 // The pages on every screen and input: at 390x844 with touch nothing overlaps and the stage is
 // at least 320x200, a tap ends the demo and another starts it again; by keyboard alone every
-// control is reached, named and shown with a focus ring, Tab leaves the stage without ending
-// the demo, and full screen is entered by its button and left by Esc with the demo playing on.
+// control is reached, named and shown with a focus ring (Esc, then Tab, leaves an editor whose
+// Tab types a tab), Tab leaves the stage without ending the demo, and full screen is entered by
+// its button and left by Esc with the demo playing on.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import path from 'node:path';
@@ -98,10 +99,14 @@ describe('by keyboard alone', () => {
           assert.ok(stop.ringed, `${stop.tag} ${stop.id} "${stop.name}" shows its focus`);
           reached.add(stop.name);
           if (stop.summary && !stop.open) await page.keyboard.press('Enter');
+          // An editor whose Tab types a tab is left by Esc, then Tab.
+          if (stop.tag === 'TEXTAREA') await page.keyboard.press('Escape');
         }
         const missed = await page.evaluate(() => [...document.querySelectorAll('button, input, select, textarea, summary, a[href], canvas, label.button')]
           .filter((e) => e.getClientRects().length > 0 && !e.disabled && getComputedStyle(e).visibility !== 'hidden')
           .filter((e) => !e.dataset.reached)
+          // In a group that the arrows move through, Tab reaches one control for all.
+          .filter((e) => e.tabIndex >= 0 || !e.closest('[role=group]')?.querySelector('[data-reached]'))
           .map((e) => e.outerHTML.slice(0, 80)));
         assert.deepEqual(missed, [], 'every control is reached');
         assert.deepEqual(errors, []);

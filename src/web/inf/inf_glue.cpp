@@ -16,13 +16,17 @@
 #include <vector>
 
 #include "builtin_font.h"
+#include "cp437.h"
+#include "crawl_text.h"
 #include "failure_line.h"
 #include "font_bytes.h"
+#include "message_text.h"
 #include "plane_settings.h"
 #include "psf_font.h"
 #include "resource_sources.h"
 #include "resources/resource_check.h"
 #include "source_limits.h"
+#include "text_art_font.h"
 
 namespace {
 
@@ -228,15 +232,20 @@ EMSCRIPTEN_KEEPALIVE int inf_font_kind() {
 }
 
 // Output: the command's limits for each kind of source, as JSON: {"crawl": {"bytes": ...,
-// "lines": ...}, "message": {"bytes": ...}, ...}; a font's bytes hold for it unpacked too.
+// "lines": ..., "cells": ...}, "message": {"bytes": ..., "characters": ...}, ...}; a font's
+// bytes hold for it unpacked too; cells are a crawl line's, characters the message's.
 EMSCRIPTEN_KEEPALIVE int inf_source_limits() {
   return guarded([] {
     std::string json = "{";
     for (const auto& [name, kind] : page_kinds) {
       if (json.size() > 1) json += ",";
       json += "\"" + std::string(name) + "\":{\"bytes\":" + std::to_string(kind->limit);
-      if (kind == &quor::inf::crawl_kind)
-        json += ",\"lines\":" + std::to_string(quor::max_text_lines);
+      if (kind == &quor::inf::crawl_kind) {
+        json += ",\"lines\":" + std::to_string(quor::max_text_lines) +
+                ",\"cells\":" + std::to_string(quor::inf::crawl_cells);
+      }
+      if (kind == &quor::inf::message_kind)
+        json += ",\"characters\":" + std::to_string(quor::inf::message_capacity);
       json += "}";
     }
     outputs.push_back(json + "}");
@@ -264,6 +273,73 @@ EMSCRIPTEN_KEEPALIVE int inf_refusal() {
     }
     if (limit == "gzip") throw quor::inf::broken_gzip(file);
     throw std::invalid_argument("no limit of " + kind_name + " is called " + limit);
+  });
+}
+
+// Input: one line of a crawl text. Output: the cells it takes, in decimal; or the one line of the
+// character that has no code. 1 when counted.
+EMSCRIPTEN_KEEPALIVE int inf_crawl_line_cells() {
+  return guarded([] {
+    outputs.push_back(std::to_string(quor::inf::crawl_line_cells(inputs.at(0), "crawl.txt", 1)));
+    return 1;
+  });
+}
+
+// Input: a message file's text. Output: the characters of its message, in decimal; or the one
+// line of the character that has no code. 1 when counted.
+EMSCRIPTEN_KEEPALIVE int inf_message_length() {
+  return guarded([] {
+    outputs.push_back(std::to_string(quor::inf::message_length(inputs.at(0), "message.txt")));
+    return 1;
+  });
+}
+
+// Inputs: a text-art font's name and text. Output: its 256 glyphs as the build reads them, 8 bytes
+// of rows each, the leftmost pixel in the top bit; or the one line of its first mistake.
+EMSCRIPTEN_KEEPALIVE int inf_font_glyphs() {
+  return guarded([] {
+    const quor::Tfont font =
+        quor::inf::parse_text_art_font(inputs.at(1), inputs.at(0), &quor::inf::builtin_font());
+    std::string rows;
+    for (int code = 0; code <= 255; ++code) {
+      for (int r = 1; r <= 8; ++r) {
+        int row = 0;
+        for (int m = 1; m <= 8; ++m) row = row << 1 | (font[code][m][r] != 0 ? 1 : 0);
+        rows += static_cast<char>(row);
+      }
+    }
+    outputs.push_back(rows);
+    return 1;
+  });
+}
+
+// Inputs: a text-art font's name and text, and 8 bytes of rows as inf_font_glyphs gives them.
+// Output: the text with glyph code drawn so; or the one line of the font's first mistake.
+EMSCRIPTEN_KEEPALIVE int inf_font_with_glyph(int code) {
+  return guarded([code] {
+    const std::string& rows = inputs.at(2);
+    quor::Tchar glyph{};
+    for (int r = 1; r <= 8; ++r) {
+      for (int m = 1; m <= 8; ++m) {
+        glyph[m][r] = (static_cast<unsigned char>(rows.at(r - 1)) >> (8 - m) & 1) != 0 ? 1 : 0;
+      }
+    }
+    outputs.push_back(
+        quor::inf::with_glyph(inputs.at(1), code, glyph, inputs.at(0), &quor::inf::builtin_font()));
+    return 1;
+  });
+}
+
+// Outputs: the character that a text shows for each code 0..255 of code page 437, in UTF-8.
+EMSCRIPTEN_KEEPALIVE int inf_cp437_characters() {
+  return guarded([] {
+    for (int code = 0; code <= 255; ++code) {
+      std::string character;
+      quor::inf::append_utf8(character,
+                             quor::inf::cp437_to_unicode(static_cast<std::uint8_t>(code)));
+      outputs.push_back(character);
+    }
+    return 1;
   });
 }
 
