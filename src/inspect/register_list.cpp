@@ -1,0 +1,66 @@
+#include "inspect/register_list.h"
+
+#include <cstdio>
+
+namespace quor::inspect {
+
+namespace {
+
+std::string hex2(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02Xh", value & 0xFF);
+  return text;
+}
+
+std::string hex4(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04Xh", value & 0xFFFF);
+  return text;
+}
+
+// Name and port, value, meaning: columns of one width.
+std::string line(const char* name, int value, const std::string& meaning) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%-22s %s %s", name, hex2(value).c_str(), meaning.c_str());
+  return text;
+}
+
+std::string planes_of(int mask) {
+  std::string planes = "planes ";
+  for (int p = 0; p < 4; ++p) planes += (mask >> p & 1) ? static_cast<char>('0' + p) : '-';
+  return planes;
+}
+
+}  // namespace
+
+std::vector<std::string> register_lines(const session::AdapterView& view) {
+  const pc::VgaAdapter& vga = view.vga;
+  const int map_mask = vga.sequencer(pc::reg::seq_map_mask);
+  const int memory_mode = vga.sequencer(pc::reg::seq_memory_mode);
+  const int offset = vga.crtc(pc::reg::crtc_offset);
+  const int underline = vga.crtc(pc::reg::crtc_underline);
+  const int mode_control = vga.crtc(pc::reg::crtc_mode_control);
+  const int panning = vga.attribute(pc::reg::attr_pel_panning);
+  const int read_map = vga.graphics(pc::reg::gc_read_map_select);
+  return {
+      line("Map Mask      3C4h 02h", map_mask, planes_of(map_mask)),
+      line("Memory Mode   3C4h 04h", memory_mode,
+           (memory_mode & 0x08) ? "chain 4 on" : "chain 4 off (unchained)"),
+      line("Offset        3D4h 13h", offset, std::to_string(2 * offset) + " bytes a row"),
+      line("Start high    3D4h 0Ch", vga.crtc(pc::reg::crtc_start_high), ""),
+      line("Start low     3D4h 0Dh", vga.crtc(pc::reg::crtc_start_low),
+           "start " + hex4(vga.start_address()) + ", shown " + hex4(vga.latched_start_address())),
+      line("Underline     3D4h 14h", underline,
+           (underline & 0x40) ? "doubleword addressing" : "no doubleword addressing"),
+      line("Mode Control  3D4h 17h", mode_control,
+           (mode_control & 0x40) ? "byte mode" : "word mode"),
+      line("Pel panning   3C0h 13h", panning, std::to_string((panning & 0x0F) / 2) + " pixels"),
+      line("Read Map      3CEh 04h", read_map, "plane " + std::to_string(read_map & 3)),
+      "",
+      "frame " + std::to_string(view.frames) + ", refresh " + std::to_string(view.refreshes),
+      "raster line " + std::to_string(view.raster_line) + " of 449" +
+          (view.in_retrace ? " (vertical retrace)" : ""),
+  };
+}
+
+}  // namespace quor::inspect
