@@ -72,7 +72,7 @@ constexpr int lower = 432 + label_gap;
 constexpr int palette_x = margin;
 constexpr int cell = 12;
 constexpr int registers_x = 216;
-constexpr int facts_x = 568;
+constexpr int facts_x = 632;
 constexpr int line_height = 10;
 }  // namespace layout
 

@@ -26,7 +26,7 @@ int main() {
   quor::web::Playback playback;
   quor::session::DemoSession session(quor::web::make_browser_time(playback));
   quor::session::Timeline timeline(session, snapshot_memory);
-  playback.start(timeline);
+  playback.start(timeline, session);
   quor::web::PageFrontEnd page(session, session.machine(), playback);
   session.attach(&page);
   session.on_frame_end([&timeline](long) { timeline.frame_ended(); });

@@ -1,0 +1,103 @@
+// The inspector, for the player page and the studio: the PC's video memory, planes, DAC and
+// registers beside the stage, as the run draws them (src/inspect/panel.h): live while the demo
+// plays, the held frame while it is paused or stepped. Closed, the run draws nothing for it.
+// The pointer over the panel shows what lies under it; each view can be kept as a PNG.
+import { download } from './download.js';
+
+// The key that opens and closes it when the stage has the keyboard; the demo never gets it.
+export const inspector_key_text = 'I opens and closes the inspector';
+
+const views = [
+  ['panel', 'the whole panel'],
+  ['virtual-screen', 'the virtual screen'],
+  ['plane-0', 'plane 0'], ['plane-1', 'plane 1'], ['plane-2', 'plane 2'], ['plane-3', 'plane 3'],
+  ['palette', 'the DAC'],
+];
+
+export class InspectorPanel {
+  // button_container: where its button goes, among the controls; container: where the panel
+  // opens.
+  constructor(button_container, container, player) {
+    this.player = player;
+    this.button = Object.assign(document.createElement('button'), {
+      type: 'button', textContent: 'Inspector', title: 'Inspector (I): the PC\'s memory, planes, DAC and registers',
+    });
+    this.button.setAttribute('aria-pressed', 'false');
+    this.button.addEventListener('click', () => this.toggle());
+    button_container.append(this.button);
+
+    container.classList.add('inspector');
+    container.hidden = true;
+    this.container = container;
+    this.canvas = Object.assign(document.createElement('canvas'), { width: 1080, height: 644, className: 'inspector-panel' });
+    this.canvas.setAttribute('role', 'img');
+    this.canvas.setAttribute('aria-label', 'The inspector: virtual screen, planes, DAC and registers');
+    this.context = this.canvas.getContext('2d', { alpha: false });
+    this.text = Object.assign(document.createElement('pre'), { className: 'inspector-text' });
+    this.text.setAttribute('aria-live', 'polite');
+    const view = document.createElement('select');
+    view.setAttribute('aria-label', 'View to keep as PNG');
+    for (const [name, label] of views) view.append(new Option(label, name));
+    const save = Object.assign(document.createElement('button'), { type: 'button', textContent: 'PNG' });
+    save.title = 'The view chosen as a PNG: the panel as shown, or the view\'s own pixels and palette';
+    save.addEventListener('click', () => this.save(view.value));
+    const tour = Object.assign(document.createElement('a'), { href: 'docs/how-the-demo-draws.md', textContent: 'how the demo draws', target: '_blank' });
+    const bar = Object.assign(document.createElement('div'), { className: 'inspector-bar' });
+    bar.append(view, save, tour);
+    container.replaceChildren(bar, this.canvas, this.text);
+
+    // The latest drawing only, once per frame of the browser's.
+    this.pending = null;
+    player.on_inspector = (rgba, width, height) => {
+      if (!this.pending) requestAnimationFrame(() => this.paint());
+      this.pending = { rgba, width, height };
+    };
+    let pointed = null;
+    const point = (where) => {
+      if (pointed === null) requestAnimationFrame(() => {
+        player.point(pointed === 'off' ? null : pointed);
+        pointed = null;
+      });
+      pointed = where;
+    };
+    this.canvas.addEventListener('pointermove', (event) => {
+      const scale = this.canvas.width / this.canvas.clientWidth;
+      point({ x: Math.floor(event.offsetX * scale), y: Math.floor(event.offsetY * scale) });
+    });
+    this.canvas.addEventListener('pointerleave', () => point('off'));
+  }
+
+  get open() {
+    return this.player.status.inspector.open;
+  }
+
+  toggle() {
+    const open = !this.open;
+    this.player.inspect(open);
+    this.container.hidden = !open;
+    this.button.setAttribute('aria-pressed', String(open));
+  }
+
+  // A keydown on the stage: true when the inspector took it.
+  key(event) {
+    if (event.code !== 'KeyI' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return false;
+    if (!event.repeat) this.toggle();
+    return true;
+  }
+
+  paint() {
+    const { rgba, width, height } = this.pending;
+    this.pending = null;
+    if (!this.open) return;
+    this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    const { registers, facts } = this.player.status.inspector;
+    this.text.textContent = facts ? `${facts}\n${registers}` : registers;
+  }
+
+  async save(view) {
+    const bytes = await this.player.inspector_png(view);
+    if (!bytes) return;
+    const frame = Math.max(1, this.player.status.frames);
+    download(new Blob([bytes], { type: 'image/png' }), `quor-${view}-frame-${frame}.png`);
+  }
+}
