@@ -29,6 +29,17 @@ export class InspectorPanel {
     container.classList.add('inspector');
     container.hidden = true;
     this.container = container;
+    // The latest drawing only, once per frame of the browser's.
+    this.pending = null;
+    player.on_inspector = (rgba, width, height) => {
+      if (!this.pending) requestAnimationFrame(() => this.paint());
+      this.pending = { rgba, width, height };
+    };
+  }
+
+  // Made each time it opens and taken away when it closes: closed, the page holds nothing of it.
+  mount() {
+    const { player } = this;
     this.canvas = Object.assign(document.createElement('canvas'), { width: 1080, height: 644, className: 'inspector-panel' });
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', 'The inspector: virtual screen, planes, DAC and registers');
@@ -44,14 +55,7 @@ export class InspectorPanel {
     const tour = Object.assign(document.createElement('a'), { href: 'docs/how-the-demo-draws.md', textContent: 'how the demo draws', target: '_blank' });
     const bar = Object.assign(document.createElement('div'), { className: 'inspector-bar' });
     bar.append(view, save, tour);
-    container.replaceChildren(bar, this.canvas, this.text);
-
-    // The latest drawing only, once per frame of the browser's.
-    this.pending = null;
-    player.on_inspector = (rgba, width, height) => {
-      if (!this.pending) requestAnimationFrame(() => this.paint());
-      this.pending = { rgba, width, height };
-    };
+    this.container.replaceChildren(bar, this.canvas, this.text);
     let pointed = null;
     const point = (where) => {
       if (pointed === null) requestAnimationFrame(() => {
@@ -74,6 +78,8 @@ export class InspectorPanel {
   toggle() {
     const open = !this.open;
     this.player.inspect(open);
+    if (open) this.mount();
+    else this.container.replaceChildren();
     this.container.hidden = !open;
     this.button.setAttribute('aria-pressed', String(open));
   }

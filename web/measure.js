@@ -1,5 +1,6 @@
 // Measures the pages in headless Chromium: the player's demo frames per wall-clock second over
-// 10 s; the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
+// 10 s, with the inspector closed and open (and the processor time the page's tasks took in
+// each); the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
 // the start; a GIF of one pass exported in the page beside quor --record on one worker; the
 // studio's time from the last edit to the first refresh of the rebuilt demo on the canvas
 // (median of 21 edits), and every byte the studio loads; the size of the pages' files.
@@ -37,15 +38,31 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   // Past the start-up, where the demo makes up for the time the page took to load.
   await page.waitForFunction(() => window.quor_status?.frames > 35);
-  // From the start of one frame to the start of another some 10 s later, on the page's clock.
-  const rate = await page.evaluate(async (ms) => {
-    const at = () => [window.quor_status.frames, window.quor_status.frame_time];
-    const [f0, t0] = at();
-    await new Promise((resolve) => setTimeout(resolve, ms));
-    const [f1, t1] = at();
-    return ((f1 - f0) * 1000) / (t1 - t0);
-  }, seconds * 1000);
-  console.log(`demo frames per second over ${seconds} s: ${rate.toFixed(3)} (the demo's own: 35.043)`);
+  // From the start of one frame to the start of another some 10 s later, on the page's clock;
+  // the inspector's drawings meanwhile, and the milliseconds of the page's tasks per second.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task_seconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const play_for = async () => {
+    const busy = await task_seconds();
+    const result = await page.evaluate(async (ms) => {
+      const at = () => [window.quor_status.frames, window.quor_status.frame_time, window.quor_status.inspector.draws];
+      const [f0, t0, d0] = at();
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      const [f1, t1, d1] = at();
+      return { rate: ((f1 - f0) * 1000) / (t1 - t0), draws: ((d1 - d0) * 1000) / (t1 - t0) };
+    }, seconds * 1000);
+    return { ...result, busy: ((await task_seconds()) - busy) * 1000 / seconds };
+  };
+  const closed = await play_for();
+  console.log(`demo frames per second over ${seconds} s: ${closed.rate.toFixed(3)} (the demo's own: 35.043);` +
+    ` the page's tasks ${closed.busy.toFixed(0)} ms a second`);
+  await page.locator('#screen').focus();
+  await page.keyboard.press('i');
+  const open = await play_for();
+  console.log(`with the inspector open: ${open.rate.toFixed(3)} frames per second (goal: 35.04), the panel drawn` +
+    ` ${open.draws.toFixed(1)} times a second; the page's tasks ${open.busy.toFixed(0)} ms a second`);
+  await page.keyboard.press('i');
 
   // Scrubs, paused: back to frames already passed, then far ahead in a fresh run.
   await page.locator('canvas').focus();

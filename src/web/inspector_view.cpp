@@ -34,6 +34,13 @@ void InspectorView::open(bool on) {
   due_ = on;
 }
 
+void InspectorView::shown(long frame, bool every_refresh) {
+  if (open_ && (every_refresh || frame != drawn_frame_)) {
+    due_ = true;
+    drawn_frame_ = frame;
+  }
+}
+
 void InspectorView::point(std::optional<inspect::Point> pointer) {
   pointer_ = pointer;
   due_ = open_;

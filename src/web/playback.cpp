@@ -70,7 +70,7 @@ void Playback::shown(const pc::Refresh& picture, long frame) {
   *shown_ = picture;
   shown_frame_ = frame;
   owed_ = false;
-  inspector_.changed();
+  inspector_.shown(frame, paused_);
 }
 
 }  // namespace quor::web
