@@ -155,6 +155,11 @@ Options parse_command_line(int argc, char** argv) {
       ->check(CLI::Range(1, 16))
       ->excludes(record);
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
+  app.add_flag("--inspect", o.inspect,
+               "Open the inspector beside the window: the PC's virtual screen, planes, DAC and "
+               "registers as the demo plays, and the facts of the pixel under the pointer; "
+               "Ctrl+F12 opens and closes it at any time")
+      ->excludes(record);
   try {
     app.parse(argc, argv);
     if (o.record && o.record->empty()) {

@@ -13,6 +13,7 @@
 #include "capture/scaling.h"
 #include "host/stop_signals.h"
 #include "host/window/drawing_choice.h"
+#include "host/window/inspector_window.h"
 #include "host/window/pausable_time.h"
 #include "host/window/presenter.h"
 #include "host/window/screenshots.h"
@@ -40,13 +41,15 @@ struct RunEnded {
 struct WindowSettings {
   int scale = 3;
   bool fullscreen = false;
+  bool inspect = false;  // the inspector opens with the window
 };
 
 class Window final : public pc::FrontEnd {
  public:
-  // time: the machine's, held still while the demo is paused.
-  Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals,
-         PausableTime& time);
+  // inspected: the run the inspector shows, or null for none; time: the machine's, held still
+  // while the demo is paused.
+  Window(WindowSettings settings, const session::DemoSession* inspected, pc::Keyboard& keyboard,
+         const StopSignals& signals, PausableTime& time);
 
   void mode_set(pc::VideoMode mode) override;
   void refresh(const pc::Refresh& picture) override;
@@ -85,6 +88,7 @@ class Window final : public pc::FrontEnd {
   bool full_screen_ = false;
   SDL_Rect windowed_{};  // where the window was before it covered the desktop by itself
   Screenshots screenshots_{{}};
+  InspectorWindow inspector_;
 };
 
 }  // namespace quor::host
