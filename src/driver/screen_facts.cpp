@@ -38,7 +38,8 @@ void add_scroller_column(std::vector<std::string>& lines, int x, int row, int pa
   const Word top = sinus.column_top(static_cast<Word>(x));
   if (row < top || row > top + 7) return;
   lines.push_back("scroller: column " + std::to_string(x) + ", rows " + std::to_string(top) + ".." +
-                  std::to_string(top + 7) + ", colour procedure " + colpa_names[scroller_farbe]);
+                  std::to_string(top + 7));
+  lines.push_back(std::string("  colour procedure ") + colpa_names[scroller_farbe]);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::string hex4(int value) {
 // Name and port, value, meaning: columns of one width.
 std::string line(const char* name, int value, const std::string& meaning) {
   char text[96];
-  std::snprintf(text, sizeof text, "%-22s %s %s", name, hex2(value).c_str(), meaning.c_str());
-  return text;
+  std::snprintf(text, sizeof text, "%-22s %s", name, hex2(value).c_str());
+  return meaning.empty() ? text : text + (" " + meaning);
 }
 
 std::string planes_of(int mask) {
