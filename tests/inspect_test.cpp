@@ -179,7 +179,8 @@ TEST(InspectorViews, WindowFollowsTheLatchedStartAddressAndPanning) {
 }
 
 // quor --record's picture of frame 5 is the first refresh to show that frame's page; the panel
-// drawn at that refresh has its DAC grid in the colours of the picture's palette, cell by cell.
+// drawn at that refresh has its DAC grid in the colours of the picture's palette, cell by cell,
+// and the colour ring's cells outlined.
 TEST(InspectorViews, DacGridIsTheRecordedFramesPalette) {
   const auto dir = test_folder("inspect_palette");
   test::write_busy_demo(dir / "Quor.inf");
@@ -209,6 +210,14 @@ TEST(InspectorViews, DacGridIsTheRecordedFramesPalette) {
     EXPECT_EQ(
         p, std::uint32_t{c[0]} | std::uint32_t{c[1]} << 8 | std::uint32_t{c[2]} << 16 | 0xFF000000u)
         << "entry " << i;
+    // The demo's colour ring, 65..97, outlined on the cells' edges; no other cell.
+    const std::uint32_t corner =
+        grid_at_match[static_cast<std::size_t>((y - layout::cell / 2) * Panel::width + x - layout::cell / 2)];
+    if (i >= 65 && i <= 97) {
+      EXPECT_EQ(corner, 0xFFFFFFFFu) << "ring entry " << i << " not outlined";
+    } else {
+      EXPECT_EQ(corner, p) << "entry " << i << " outlined";
+    }
   }
 }
 
@@ -248,7 +257,8 @@ TEST(InspectorFacts, PointerGivesThePixelsPlaneOffsetAndColour) {
 }
 
 // A plane of our own: row 5 at height 20 from x 30 to 289, rows 6 and 7 both at 30 (the crawl
-// draws the first), the others far below the page. Frame 3 has visited rows 0..3 alone.
+// draws the first, the second being no new height), rows 8 and 10 at 40 with row 9 between them
+// (both drawn, 10 over 8), the others far below the page. Frame 3 has visited rows 0..3 alone.
 TEST(InspectorFacts, CrawlRowsGiveTheirPlaneTableRow) {
   test::ResourceFile demo = test::busy_demo();
   for (int row = 0; row <= 99; ++row) demo.set_height(row, 190);
@@ -256,6 +266,9 @@ TEST(InspectorFacts, CrawlRowsGiveTheirPlaneTableRow) {
   for (int j = 0; j <= 319; ++j) demo.set_x(5, j, static_cast<Word>(30 + j * 259 / 319));
   demo.set_height(6, 30);
   demo.set_height(7, 30);
+  demo.set_height(8, 40);
+  demo.set_height(9, 41);
+  demo.set_height(10, 40);
   struct Case {
     long frame;
     int page_row;
@@ -264,6 +277,7 @@ TEST(InspectorFacts, CrawlRowsGiveTheirPlaneTableRow) {
   const Case cases[] = {
       {70, 199 - 20, "crawl: plane-table row 5, ypos 20, xposa 30..289"},
       {70, 199 - 30, "crawl: plane-table row 6, ypos 30, xposa 0..319"},
+      {70, 199 - 40, "crawl: plane-table row 10, ypos 40, xposa 0..319"},
       {70, 199 - 25, nullptr},
       {3, 199 - 20, nullptr},
   };
@@ -282,7 +296,7 @@ TEST(InspectorFacts, CrawlRowsGiveTheirPlaneTableRow) {
 
 // Over the page just drawn, each of its 320 columns says where the scroller's glyph column lies
 // and which colour procedure inked it; every pixel of the procedure's ink (65 + row 1..8) in that
-// column lies in the rows it says.
+// column lies in the rows it says; over the back page it says nothing.
 TEST(InspectorFacts, ScrollerColumnsGiveTheirRowsAndColourProcedure) {
   test::ResourceFile demo = test::busy_demo();
   // The crawl far off, so that only the scroller inks these colours.
@@ -310,6 +324,14 @@ TEST(InspectorFacts, ScrollerColumnsGiveTheirRowsAndColourProcedure) {
       }
     }
     EXPECT_GT(inked, 320) << "too little of the scroller to tell";
+    // The back page, cleared at the frame's end, holds none of it.
+    const int back = back_page(vga).y;
+    for (int x = 0; x < 320; x += 7) {
+      for (int r = 0; r < 200; ++r) {
+        ASSERT_FALSE(has_line(facts_at(session, on_screen(x, back + r)), "scroller"))
+            << "column " << x << " of the back page";
+      }
+    }
   });
 }
 

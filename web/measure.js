@@ -3,8 +3,11 @@
 // each); the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
 // the start; a GIF of one pass exported in the page beside quor --record on one worker; the
 // studio's time from the last edit to the first refresh of the rebuilt demo on the canvas
-// (median of 21 edits), and every byte the studio loads; the size of the pages' files.
-// Usage: QUOR_BINARY=build/quor node measure.js [FOLDER]   (default: ../build-web, ../build/quor)
+// (median of 21 edits), and every byte the studio loads; the size of the pages' files. Given
+// QUOR_BASELINE_WEB, a folder of another build of the page (one without a feature), first the
+// processor time of the player's tasks in each, in turns, and their ratio.
+// Usage: QUOR_BINARY=build/quor [QUOR_BASELINE_WEB=DIR] node measure.js [FOLDER]
+//        (default: ../build-web, ../build/quor)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -31,8 +34,41 @@ async function scrub(page, frame) {
   return page.evaluate(() => window.quor_status.seek_time);
 }
 
+// The milliseconds a second that the player's tasks take while it plays, over `ms`.
+async function player_task_ms(browser, port, ms) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  try {
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => window.quor_status?.frames > 35);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const before = await busy();
+    await page.waitForTimeout(ms);
+    return ((await busy()) - before) * 1000 / (ms / 1000);
+  } finally {
+    await page.close();
+  }
+}
+
 const server = await serve(site);
 const browser = await launch_browser();
+if (process.env.QUOR_BASELINE_WEB) {
+  const baseline = await serve(path.resolve(process.env.QUOR_BASELINE_WEB));
+  try {
+    const ours = [];
+    const theirs = [];
+    for (let round = 0; round < 5; round++) {
+      theirs.push(await player_task_ms(browser, baseline.address().port, 5000));
+      ours.push(await player_task_ms(browser, server.address().port, 5000));
+    }
+    console.log(`player's tasks while playing, median of 5 turns of 5 s: ${median(ours).toFixed(0)} ms a second` +
+      ` (${Math.min(...ours).toFixed(0)}..${Math.max(...ours).toFixed(0)}), the baseline's ${median(theirs).toFixed(0)}` +
+      ` (${Math.min(...theirs).toFixed(0)}..${Math.max(...theirs).toFixed(0)}): ${(median(ours) / median(theirs)).toFixed(2)} x`);
+  } finally {
+    baseline.close().closeAllConnections();
+  }
+}
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);

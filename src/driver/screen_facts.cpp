@@ -13,22 +13,23 @@ namespace {
 constexpr int page_width = 320;
 constexpr int page_height = 200;
 
-// The plane-table row that Starwars draws on page row r: the first of each run of rows of one
-// height among those visited.
+// The plane-table row that Starwars drew last on page row r: of the rows visited, each that
+// differs in height from the one before is drawn, a later one over an earlier.
 void add_crawl_row(std::vector<std::string>& lines, int row) {
   if (!p1) return;
   const Word visited = haupt_locals.ypos;
   Word previous = 1000;
+  int drawn = -1;
   for (Word i = 0; i <= visited && i <= 99; ++i) {
-    const Tzeile& z = p1->zeile[i];
-    if (z.ypos != previous && page_height - 1 - z.ypos == row) {
-      lines.push_back("crawl: plane-table row " + std::to_string(i) + ", ypos " +
-                      std::to_string(z.ypos) + ", xposa " + std::to_string(z.xposa[0]) + ".." +
-                      std::to_string(z.xposa[319]));
-      return;
-    }
-    previous = z.ypos;
+    const Word height = p1->zeile[i].ypos;
+    if (height != previous && page_height - 1 - height == row) drawn = i;
+    previous = height;
   }
+  if (drawn < 0) return;
+  const Tzeile& z = p1->zeile[drawn];
+  lines.push_back("crawl: plane-table row " + std::to_string(drawn) + ", ypos " +
+                  std::to_string(z.ypos) + ", xposa " + std::to_string(z.xposa[0]) + ".." +
+                  std::to_string(z.xposa[319]));
 }
 
 void add_scroller_column(std::vector<std::string>& lines, int x, int row, int page) {

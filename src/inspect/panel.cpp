@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "capture/colours.h"
 #include "capture/png_encoder.h"
 #include "inspect/adapter_pictures.h"
+#include "inspect/hex_text.h"
 #include "inspect/panel_font.h"
 #include "inspect/register_list.h"
 
@@ -61,9 +61,7 @@ void picture(Pixels pixels, const Picture& p, int x, int y,
 }
 
 std::string hex_colour(const capture::Colour& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-  return text;
+  return "#" + hex_digits(static_cast<unsigned>(c.r << 16 | c.g << 8 | c.b), 6, "0123456789abcdef");
 }
 
 std::string entry_text(const pc::Dac& dac, int index) {
@@ -129,12 +127,10 @@ std::vector<std::string> facts_at(const session::DemoSession& session, Point poi
   if (place.view == ViewKind::none) return {};
   const Address address = address_of(place.x, place.y);
   const Byte index = view.vga.plane(address.plane)[static_cast<std::size_t>(address.offset)];
-  char offset[16];
-  std::snprintf(offset, sizeof offset, "%04Xh", address.offset);
   std::vector<std::string> lines{
       "x " + std::to_string(place.x) + ", y " + std::to_string(place.y),
       "plane " + std::to_string(address.plane) + ", byte offset " + std::to_string(address.offset) +
-          " (" + offset + ")",
+          " (" + hex_digits(static_cast<unsigned>(address.offset), 4) + "h)",
       "colour index " + std::to_string(index) + ": " + entry_text(dac, index),
   };
   for (std::string& line : session.screen_facts(place.x, place.y)) lines.push_back(std::move(line));

@@ -1,28 +1,24 @@
 #include "inspect/register_list.h"
 
-#include <cstdio>
+#include "inspect/hex_text.h"
 
 namespace quor::inspect {
 
 namespace {
 
 std::string hex2(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", value & 0xFF);
-  return text;
+  return hex_digits(static_cast<unsigned>(value) & 0xFF, 2) + "h";
 }
 
 std::string hex4(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04Xh", value & 0xFFFF);
-  return text;
+  return hex_digits(static_cast<unsigned>(value) & 0xFFFF, 4) + "h";
 }
 
 // Name and port, value, meaning: columns of one width.
-std::string line(const char* name, int value, const std::string& meaning) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%-22s %s", name, hex2(value).c_str());
-  return meaning.empty() ? text : text + (" " + meaning);
+std::string line(const std::string& name, int value, const std::string& meaning) {
+  std::string text =
+      name + std::string(name.size() < 22 ? 22 - name.size() : 0, ' ') + " " + hex2(value);
+  return meaning.empty() ? text : text + " " + meaning;
 }
 
 std::string planes_of(int mask) {
