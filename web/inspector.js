@@ -1,7 +1,9 @@
 // The inspector, for the player page and the studio: the PC's video memory, planes, DAC and
 // registers beside the stage, as the run draws them (src/inspect/panel.h): live while the demo
-// plays, the held frame while it is paused or stepped. Closed, the run draws nothing for it.
+// plays, the held frame while it is paused or stepped. Closed, the run draws nothing for it;
+// until it is first opened the page has not even loaded its module (demo_module.js).
 // The pointer over the panel shows what lies under it; each view can be kept as a PNG.
+import { inspector_available } from './demo_module.js';
 import { download } from './download.js';
 
 // The key that opens and closes it when the stage has the keyboard; the demo never gets it.
@@ -15,19 +17,21 @@ const views = [
 ];
 
 export class InspectorPanel {
-  // button_container: where its button goes, among the controls; container: where the panel
-  // opens.
-  constructor(button_container, container, player) {
+  // container: where the panel opens, among the controls; its button goes before it.
+  constructor(container, player) {
     this.player = player;
+    // A page of its own holds the demo's module alone.
+    this.available = inspector_available();
+    container.hidden = true;
+    if (!this.available) return;
     this.button = Object.assign(document.createElement('button'), {
       type: 'button', textContent: 'Inspector', title: 'Inspector (I): the PC\'s memory, planes, DAC and registers',
     });
     this.button.setAttribute('aria-pressed', 'false');
     this.button.addEventListener('click', () => this.toggle());
-    button_container.append(this.button);
+    container.before(this.button);
 
     container.classList.add('inspector');
-    container.hidden = true;
     this.container = container;
     // The latest drawing only, once per frame of the browser's.
     this.pending = null;
@@ -86,7 +90,7 @@ export class InspectorPanel {
 
   // A keydown on the stage: true when the inspector took it.
   key(event) {
-    if (event.code !== 'KeyI' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return false;
+    if (!this.available || event.code !== 'KeyI' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return false;
     if (!event.repeat) this.toggle();
     return true;
   }

@@ -29,7 +29,7 @@ if (embed) {
 } else {
   document.getElementById('timeline').append(fullscreen_button(document.documentElement));
 }
-const inspector = embed ? null : new InspectorPanel(document.getElementById('timeline'), document.getElementById('inspector'), player);
+const inspector = embed ? null : new InspectorPanel(document.getElementById('inspector'), player);
 // A lone file has no studio beside it, nor the export's worker.
 if (standalone) document.querySelector('.links').remove();
 else if (!embed) new ExportPanel(document.getElementById('export'), { player, timeline, demo: () => ({ bytes: player.file, fragment: shared_fragment }) });

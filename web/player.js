@@ -39,6 +39,8 @@ export class Player {
     this.file = null;
     this.run = null;
     this.cursor_timer = 0;
+    // Whether runs play in the module with the inspector: once it has been opened.
+    this.with_inspector = false;
   }
 
   // Plays bytes (a Quor.inf) from frame 1, or racing unseen to from_frame first; paused, it
@@ -59,9 +61,15 @@ export class Player {
   }
 
   // The inspector (src/web/inspector_view.cpp): drawn by the run only while open, from this run
-  // on and in every run after.
+  // on and in every run after. First opened, the run goes on in the module that has it, from
+  // the frame shown (a run is the same run in either module).
   inspect(open) {
     this.status.inspector.open = open;
+    if (open && !this.with_inspector) {
+      this.with_inspector = true;
+      if (this.status.state === 'running') this.start_run(Math.max(1, this.status.frames));
+      return;
+    }
     this.command('inspect', open ? 1 : 0);
   }
 
@@ -273,6 +281,7 @@ export class Player {
     };
     const file = this.file;
     const failed = (error) => player.fail(run, `quor: ${error}`);
+    const kind = this.with_inspector ? 'inspect' : 'demo';
     // Started once the rules answer, so that every key from the demo's first frame on is asked.
     demo_rules_ready.then(() => {
       if (run.stale) return;
@@ -290,7 +299,7 @@ export class Player {
           else run.error_lines.push(line);
         },
         onAbort: () => player.fail(run),
-      }, failed).catch(failed);
+      }, failed, kind).catch(failed);
     });
   }
 }

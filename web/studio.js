@@ -477,7 +477,7 @@ new ExportPanel($('export'), {
   player, timeline,
   demo: async () => ({ bytes: good, note: carried(), fragment: good_sources && (await encode_share(good_sources)) }),
 });
-const inspector = new InspectorPanel($('timeline'), $('inspector'), player);
+const inspector = new InspectorPanel($('inspector'), player);
 $('timeline').append(fullscreen_button(document.querySelector('.stage')));
 canvas.addEventListener('keydown', (event) => {
   if (stage_key(event, player, timeline, inspector)) event.preventDefault();

@@ -41,8 +41,8 @@ void InspectorView::shown(long frame, bool every_refresh) {
   }
 }
 
-void InspectorView::point(std::optional<inspect::Point> pointer) {
-  pointer_ = pointer;
+void InspectorView::point(std::optional<PanelPoint> pointer) {
+  pointer_ = pointer ? std::optional<inspect::Point>({pointer->x, pointer->y}) : std::nullopt;
   due_ = open_;
 }
 

@@ -7,21 +7,19 @@
 
 #include "inspect/panel.h"
 #include "session/demo_session.h"
+#include "web/page_inspector.h"
 
 namespace quor::web {
 
-class InspectorView {
+class InspectorView final : public PageInspector {
  public:
-  void open(bool on);
-  // The pointer over the panel, in its pixels; off it, none.
-  void point(std::optional<inspect::Point> pointer);
-  // A refresh shown after `frame` frame ends: drawn at the next draw_if_due if it is of another
-  // frame, or if every refresh counts (paused).
-  void shown(long frame, bool every_refresh);
-  void draw_if_due(const session::DemoSession& session);
-  // The view named as a PNG, to the page; no bytes for a name the panel lacks or a panel never
-  // opened.
-  void png(const session::DemoSession& session, std::string_view view);
+  void open(bool on) override;
+  void point(std::optional<PanelPoint> pointer) override;
+  // Drawn at the next draw_if_due if the refresh is of another frame, or if every refresh counts.
+  void shown(long frame, bool every_refresh) override;
+  void draw_if_due(const session::DemoSession& session) override;
+  // No bytes for a name the panel lacks or a panel never opened.
+  void png(const session::DemoSession& session, std::string_view view) override;
 
  private:
   bool open_ = false;

@@ -48,16 +48,18 @@ void Playback::take_commands() {
       // As the window's screenshot: the refresh on screen, 320x200.
       const std::vector<std::uint8_t> png = capture::encode_png(*shown_);
       page_png(png.data(), static_cast<int>(png.size()), static_cast<int>(shown_frame_));
+    } else if (!inspector_) {
+      // The inspector's commands, in the module without it.
     } else if (kind == "inspect") {
-      inspector_.open(frame != 0);
+      inspector_->open(frame != 0);
     } else if (kind == "point") {
       // Off the panel the page sends a negative x.
-      inspector_.point(frame < 0 ? std::nullopt : std::optional<inspect::Point>({frame, y}));
+      inspector_->point(frame < 0 ? std::nullopt : std::optional<PanelPoint>({frame, y}));
     } else if (kind == "inspect-png") {
-      inspector_.png(*session_, view);
+      inspector_->png(*session_, view);
     }
   }
-  if (session_) inspector_.draw_if_due(*session_);
+  if (inspector_) inspector_->draw_if_due(*session_);
 }
 
 void Playback::seek(long frame) {
@@ -70,7 +72,7 @@ void Playback::shown(const pc::Refresh& picture, long frame) {
   *shown_ = picture;
   shown_frame_ = frame;
   owed_ = false;
-  inspector_.shown(frame, paused_);
+  if (inspector_) inspector_->shown(frame, paused_);
 }
 
 }  // namespace quor::web

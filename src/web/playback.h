@@ -10,15 +10,18 @@
 #include "machine/refresh.h"
 #include "session/demo_session.h"
 #include "session/timeline.h"
-#include "web/inspector_view.h"
+#include "web/page_inspector.h"
 
 namespace quor::web {
 
 class Playback {
  public:
-  void start(session::Timeline& timeline, const session::DemoSession& session) {
+  // inspector: null in the module without one, which ignores the inspector's commands.
+  void start(session::Timeline& timeline, const session::DemoSession& session,
+             PageInspector* inspector) {
     timeline_ = &timeline;
     session_ = &session;
+    inspector_ = inspector;
   }
 
   // The page's commands since the last call; then the inspector, if it has something to show.
@@ -35,7 +38,7 @@ class Playback {
 
   session::Timeline* timeline_ = nullptr;
   const session::DemoSession* session_ = nullptr;
-  InspectorView inspector_;
+  PageInspector* inspector_ = nullptr;
   bool paused_ = false;
   // A refresh to show before holding: the first of the run, or the one a command asked for.
   bool owed_ = true;

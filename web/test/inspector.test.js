@@ -1,4 +1,5 @@
-// The inspector in a real browser: opened by its key or button it is drawn as the demo plays,
+// The inspector in a real browser: its module loaded only once it opens, by its key or button;
+// then it is drawn as the demo plays,
 // follows a step while paused (its registers name the frame shown), tells the pixel under the
 // pointer, keeps the virtual screen as a PNG whose shown window is the picture on the stage, and
 // closed it is drawn no more.
@@ -42,8 +43,10 @@ async function draws_grow(page) {
 
 describe('the inspector in the player', () => {
   let page;
+  const fetched = [];
   before(async () => {
     page = await browser.newPage({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+    page.on('response', (response) => fetched.push(new URL(response.url()).pathname));
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitForFunction(() => window.quor_status?.frames > 10);
   });
@@ -52,10 +55,12 @@ describe('the inspector in the player', () => {
   test('I opens it live, a step moves it, the pointer reads a pixel, its PNG holds the stage, I closes it', async () => {
     assert.equal(await page.locator('.inspector').isHidden(), true, 'closed at first');
     assert.equal((await inspector(page)).draws, 0, 'never drawn while closed');
+    assert.ok(!fetched.some((name) => name.includes('quor-inspect')), 'its module is not loaded before it opens');
     await page.locator('#screen').focus();
     await page.keyboard.press('i');
     await page.locator('.inspector-panel').waitFor({ state: 'visible' });
     await draws_grow(page);
+    assert.ok(fetched.includes('/quor-inspect.wasm'), 'its module loaded once it opens');
 
     await page.locator('#screen').focus();
     await page.keyboard.press('Space');
