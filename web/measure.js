@@ -95,6 +95,8 @@ try {
     ` the page's tasks ${closed.busy.toFixed(0)} ms a second`);
   await page.locator('#screen').focus();
   await page.keyboard.press('i');
+  // Once its module has loaded and the run goes on in it from the frame shown.
+  await page.waitForFunction(() => window.quor_status.inspector.draws > 35);
   const open = await play_for();
   console.log(`with the inspector open: ${open.rate.toFixed(3)} frames per second (goal: 35.04), the panel drawn` +
     ` ${open.draws.toFixed(1)} times a second; the page's tasks ${open.busy.toFixed(0)} ms a second`);
