@@ -44,7 +44,8 @@ export class InspectorPanel {
   // Made each time it opens and taken away when it closes: closed, the page holds nothing of it.
   mount() {
     const { player } = this;
-    this.canvas = Object.assign(document.createElement('canvas'), { width: 1080, height: 644, className: 'inspector-panel' });
+    // Sized by its first drawing, which the C++ lays out.
+    this.canvas = Object.assign(document.createElement('canvas'), { width: 0, height: 0, className: 'inspector-panel' });
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', 'The inspector: virtual screen, planes, DAC and registers');
     this.context = this.canvas.getContext('2d', { alpha: false });
@@ -99,6 +100,7 @@ export class InspectorPanel {
     const { rgba, width, height } = this.pending;
     this.pending = null;
     if (!this.open) return;
+    if (this.canvas.width !== width || this.canvas.height !== height) Object.assign(this.canvas, { width, height });
     this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
     const { registers, facts } = this.player.status.inspector;
     this.text.textContent = facts ? `${facts}\n${registers}` : registers;
