@@ -9,12 +9,8 @@ import { download } from './download.js';
 // The key that opens and closes it when the stage has the keyboard; the demo never gets it.
 export const inspector_key_text = 'I opens and closes the inspector';
 
-const views = [
-  ['panel', 'the whole panel'],
-  ['virtual-screen', 'the virtual screen'],
-  ['plane-0', 'plane 0'], ['plane-1', 'plane 1'], ['plane-2', 'plane 2'], ['plane-3', 'plane 3'],
-  ['palette', 'the DAC'],
-];
+// A view's name as the C++ gives it ('virtual-screen', 'plane-0', ...), as the list shows it.
+const label_of = (name) => name.replace('-', ' ');
 
 export class InspectorPanel {
   // container: where the panel opens, among the controls; its button goes before it.
@@ -53,7 +49,10 @@ export class InspectorPanel {
     this.text.setAttribute('aria-live', 'polite');
     const view = document.createElement('select');
     view.setAttribute('aria-label', 'View to keep as PNG');
-    for (const [name, label] of views) view.append(new Option(label, name));
+    // The run names them (src/inspect/panel.h) once it has the inspector.
+    const list = (names) => view.replaceChildren(...names.map((name) => new Option(label_of(name), name)));
+    list(player.status.inspector.views);
+    player.on_inspector_views = list;
     const save = Object.assign(document.createElement('button'), { type: 'button', textContent: 'PNG' });
     save.title = 'The view chosen as a PNG: the panel as shown, or the view\'s own pixels and palette';
     save.addEventListener('click', () => this.save(view.value));

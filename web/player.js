@@ -29,13 +29,15 @@ export class Player {
     // frames: the frame ends before the refresh shown; refreshes: its number since the mode set,
     // as a recording counts them; seeking: on the way to a frame asked for; seek_time: how long
     // the last one took to show.
-    // inspector: whether it is open, and how often it was drawn, with its lines of text.
+    // inspector: whether it is open, and how often it was drawn, with its lines of text and the
+    // names of the views it keeps as PNGs.
     this.status = {
       runs: 0, state: 'idle', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0,
-      paused: false, seeking: false, seek_time: 0, inspector: { open: false, draws: 0, registers: '', facts: '' },
+      paused: false, seeking: false, seek_time: 0, inspector: { open: false, draws: 0, registers: '', facts: '', views: [] },
     };
-    // Hears each drawing of the inspector's panel: (rgba, width, height).
+    // Hear each drawing of the inspector's panel, (rgba, width, height), and the names of its views.
     this.on_inspector = null;
+    this.on_inspector_views = null;
     this.file = null;
     this.run = null;
     this.cursor_timer = 0;
@@ -264,6 +266,10 @@ export class Player {
         live();
         Object.assign(status.inspector, { draws: status.inspector.draws + 1, registers, facts });
         player.on_inspector?.(rgba, width, height);
+      },
+      inspector_views(names) {
+        status.inspector.views = names;
+        player.on_inspector_views?.(names);
       },
       inspector_png(bytes) {
         run.inspector_png_wanted.shift()?.(bytes.length ? bytes : null);

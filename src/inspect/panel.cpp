@@ -26,9 +26,6 @@ constexpr std::uint32_t back_page_colour = rgba(0x40, 0xC0, 0xFF);
 constexpr std::uint32_t ring_colour = rgba(0xFF, 0xFF, 0xFF);
 constexpr std::uint32_t pointer_colour = rgba(0xFF, 0x40, 0x40);
 
-constexpr std::array<const char*, 7> view_names{"virtual-screen", "plane-0", "plane-1", "plane-2",
-                                                "plane-3",        "palette", "panel"};
-
 using Pixels = std::span<std::uint32_t>;
 
 void put(Pixels pixels, int x, int y, std::uint32_t colour) {
@@ -86,7 +83,14 @@ Point panel_point(const Place& place) {
 
 }  // namespace
 
+std::span<const char* const> view_names() {
+  static constexpr std::array<const char*, 7> names{
+      "virtual-screen", "plane-0", "plane-1", "plane-2", "plane-3", "palette", "panel"};
+  return names;
+}
+
 std::optional<View> view_named(std::string_view name) {
+  const std::span<const char* const> view_names = inspect::view_names();
   for (std::size_t i = 0; i < view_names.size(); ++i) {
     if (name == view_names[i]) return static_cast<View>(i);
   }

@@ -28,6 +28,8 @@ struct Place {
 
 // The views exported one by one, by the names the page gives them.
 enum class View { virtual_screen, plane_0, plane_1, plane_2, plane_3, palette, panel };
+// Their names, in View's order.
+std::span<const char* const> view_names();
 std::optional<View> view_named(std::string_view name);
 
 class Panel {

@@ -11,6 +11,10 @@ EM_JS(void, page_inspector, (const std::uint32_t* rgba, int width, int height, c
   Module.quor_page.inspector(HEAPU8.slice(rgba, rgba + width * height * 4), width, height,
                              UTF8ToString(registers), UTF8ToString(facts));
 });
+// The names of the views the panel keeps as PNGs, one a line.
+EM_JS(void, page_inspector_views, (const char* names), {
+  Module.quor_page.inspector_views(UTF8ToString(names).split("\n").filter(Boolean));
+});
 EM_JS(void, page_inspector_png, (const std::uint8_t* png, int size, const char* view), {
   Module.quor_page.inspector_png(HEAPU8.slice(png, png + size), UTF8ToString(view));
 });
@@ -30,7 +34,12 @@ std::string lines_of(const std::vector<std::string>& lines) {
 
 void InspectorView::open(bool on) {
   open_ = on;
-  if (on && !panel_) panel_.emplace();
+  if (on && !panel_) {
+    panel_.emplace();
+    std::string names;
+    for (const char* name : inspect::view_names()) names += std::string(name) + "\n";
+    page_inspector_views(names.c_str());
+  }
   due_ = on;
 }
 
