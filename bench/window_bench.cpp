@@ -119,7 +119,7 @@ Round demo_in_window(std::span<const Byte> resource_file) {
   host::PausableTime& time = *wall_time;
   session::DemoSession session(std::move(wall_time));
   const auto frames = static_cast<long>(round_seconds * pc::refreshes_per_second / 2) + 1;
-  host::Window window({}, session.machine().keyboard(), signals, time);
+  host::Window window({}, &session, session.machine().keyboard(), signals, time);
   FrameTimes times(window);
   session.attach(&times);
   session.end_after(frames);

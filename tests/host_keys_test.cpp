@@ -7,7 +7,7 @@
 namespace quor::host {
 namespace {
 
-TEST(HostKeys, AltEnterCtrlF5AndPauseAreTheWindowsOthersAreNot) {
+TEST(HostKeys, AltEnterCtrlF5PauseAndCtrlF12AreTheWindowsOthersAreNot) {
   struct Case {
     SDL_Scancode key;
     Uint16 modifiers;
@@ -25,6 +25,10 @@ TEST(HostKeys, AltEnterCtrlF5AndPauseAreTheWindowsOthersAreNot) {
            Case{SDL_SCANCODE_PAUSE, KMOD_NONE, HostKey::pause},
            Case{SDL_SCANCODE_PAUSE, KMOD_SHIFT | KMOD_NUM, HostKey::pause},
            Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL, std::nullopt},  // Ctrl+Break
+           Case{SDL_SCANCODE_F12, KMOD_LCTRL, HostKey::inspector},
+           Case{SDL_SCANCODE_F12, KMOD_RCTRL | KMOD_SHIFT, HostKey::inspector},
+           Case{SDL_SCANCODE_F12, KMOD_NONE, std::nullopt},  // the demo's keystroke
+           Case{SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LALT, std::nullopt},
            Case{SDL_SCANCODE_A, KMOD_LALT, std::nullopt},
        }) {
     SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.key) << " with " << c.modifiers);

@@ -13,6 +13,7 @@
 #include "host/window/window.h"
 #include "noted_time.h"
 #include "resource_file.h"
+#include "session/demo_session.h"
 #include "window_pictures.h"
 
 namespace quor::host {
@@ -44,15 +45,64 @@ class WindowFrontEndTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  // The windows open now, by title.
+  static std::vector<std::string> window_titles() {
+    std::vector<std::string> titles;
+    for (Uint32 id = 1; id < 64; ++id) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) titles.emplace_back(SDL_GetWindowTitle(w));
+    }
+    return titles;
+  }
+
   VideoSubsystem video_;
   StopSignals signals_;
+  session::DemoSession session_;
   pc::Keyboard keyboard_;
   std::vector<pc::Dots> asked_;
   PausableTime time_{std::make_unique<test::NotedTime>(asked_)};
 };
 
+// Ctrl+F12 opens the inspector's window and closes it, and never reaches the PC; with it open,
+// keys typed in the demo's window still do. --inspect opens it with the demo's; text mode closes
+// both.
+TEST_F(WindowFrontEndTest, CtrlF12OpensAndClosesTheInspectorBesideTheDemosWindow) {
+  using Titles = std::vector<std::string>;
+  Window window({}, &session_, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::graphics320x200);
+  ASSERT_EQ(window_titles(), Titles{"Quor"});
+  const Uint32 demo_window = SDL_GetWindowID(sdl_window());
+  push_key(SDL_SCANCODE_F12, KMOD_LCTRL);
+  window.keyboard_poll();
+  ASSERT_EQ(window_titles(), (Titles{"Quor", "Quor inspector"}));
+  int w = 0, h = 0;
+  for (Uint32 id = 1; id < 64; ++id) {
+    SDL_Window* s = SDL_GetWindowFromID(id);
+    if (s && id != demo_window) SDL_GetWindowSize(s, &w, &h);
+  }
+  EXPECT_EQ(std::pair(w, h), std::pair(1080, 644));
+  EXPECT_TRUE(keyboard_.contents().empty()) << "Ctrl+F12 reached the PC";
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = demo_window;
+  key.key.keysym.scancode = SDL_SCANCODE_F12;
+  SDL_PushEvent(&key);
+  window.keyboard_poll();
+  EXPECT_EQ(keyboard_.contents(), std::vector<pc::Keystroke>{0x8600})
+      << "F12 in the demo's window is the demo's";
+  push_key(SDL_SCANCODE_F12, KMOD_RCTRL);
+  window.keyboard_poll();
+  EXPECT_EQ(window_titles(), Titles{"Quor"});
+
+  Window inspecting({3, false, true}, &session_, keyboard_, signals_, time_);
+  window.mode_set(pc::VideoMode::text80x25);
+  inspecting.mode_set(pc::VideoMode::graphics320x200);
+  EXPECT_EQ(window_titles(), (Titles{"Quor", "Quor inspector"}));
+  inspecting.mode_set(pc::VideoMode::text80x25);
+  EXPECT_EQ(window_titles(), Titles{});
+}
+
 TEST_F(WindowFrontEndTest, OpensAtTheGraphicsModeAndClosesAtTextMode) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   EXPECT_EQ(sdl_window(), nullptr);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* opened = sdl_window();
@@ -84,7 +134,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
     if (refresh.pixels[i] == refresh.pixels[i - 1]) refresh.pixels[i] ^= 1;
   }
 
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -129,7 +179,7 @@ TEST_F(WindowFrontEndTest, DrawsEveryPixelAsOneSharpBlockAtEverySize) {
 }
 
 TEST_F(WindowFrontEndTest, ARefreshThatChangesOnlyTheColoursIsDrawn) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -150,7 +200,7 @@ TEST_F(WindowFrontEndTest, ARefreshThatChangesOnlyTheColoursIsDrawn) {
 }
 
 TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   push_key(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
   push_key(SDL_SCANCODE_CAPSLOCK, KMOD_CAPS);
@@ -165,7 +215,7 @@ TEST_F(WindowFrontEndTest, KeysThatMakeAKeystrokeGoIntoTheBuffer) {
 
 TEST_F(WindowFrontEndTest, AltEnterTogglesFullScreenCtrlF5SavesAPictureNeitherIsAKeystroke) {
   test::ScratchFolder folder;
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -185,7 +235,7 @@ TEST_F(WindowFrontEndTest, AltEnterTogglesFullScreenCtrlF5SavesAPictureNeitherIs
 
 TEST_F(WindowFrontEndTest, PauseHoldsTheClockUntilAKeyThatThePcNeverGets) {
   test::ScratchFolder folder;
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Window* sdl = sdl_window();
   ASSERT_NE(sdl, nullptr);
@@ -214,7 +264,7 @@ TEST_F(WindowFrontEndTest, PauseHoldsTheClockUntilAKeyThatThePcNeverGets) {
 }
 
 TEST_F(WindowFrontEndTest, ASignalEndsAPauseAndTheRunWith128PlusTheSignal) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   std::thread user([] {
     std::this_thread::sleep_for(100ms);
@@ -232,7 +282,7 @@ TEST_F(WindowFrontEndTest, ASignalEndsAPauseAndTheRunWith128PlusTheSignal) {
 }
 
 TEST_F(WindowFrontEndTest, CloseButtonEndsAPauseAndTheRun) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   push_key(SDL_SCANCODE_PAUSE);
   SDL_Event quit{};
@@ -243,7 +293,7 @@ TEST_F(WindowFrontEndTest, CloseButtonEndsAPauseAndTheRun) {
 }
 
 TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -258,7 +308,7 @@ TEST_F(WindowFrontEndTest, CloseButtonEndsTheRunWithZeroAndClosesTheWindow) {
 }
 
 TEST_F(WindowFrontEndTest, SignalEndsTheRunAtTheNextRefreshWith128PlusTheSignal) {
-  Window window({}, keyboard_, signals_, time_);
+  Window window({}, &session_, keyboard_, signals_, time_);
   window.mode_set(pc::VideoMode::graphics320x200);
   std::raise(SIGTERM);
   try {
@@ -283,7 +333,7 @@ TEST(WindowOnDisplay, ShowsEveryDacLevelAsItsNearest8BitLevel) {
   pc::Keyboard keyboard;
   std::vector<pc::Dots> asked;
   PausableTime time{std::make_unique<test::NotedTime>(asked)};
-  Window window({}, keyboard, signals, time);
+  Window window({}, nullptr, keyboard, signals, time);
   window.mode_set(pc::VideoMode::graphics320x200);
   const auto shown_in = display.wait_for_window("Quor", 10s);
   ASSERT_TRUE(shown_in) << "no window titled Quor appeared";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "png_image.h"
@@ -253,6 +254,50 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
   ASSERT_TRUE(display_.type_keys(window, "a"));
   EXPECT_TRUE(wait_until([&] { return display_.title_of(window) == "Quor"; }, 5s));
   EXPECT_FALSE(wait_for_exit(quor_, 1s)) << "the key that ended the pause reached the demo";
+  EXPECT_EQ(wait_for_exit(quor_, 20s), 0) << "the demo did not go on to its last frame";
+}
+
+// --inspect opens the inspector beside the demo; paused, the shown window of its virtual screen
+// is a refresh of the demo (inside the outline drawn on its edge); Ctrl+F12 in the demo's window
+// closes and opens it again without reaching the PC.
+TEST_F(WindowTest, InspectOpensTheInspectorBesideTheDemoCtrlF12ClosesAndOpensIt) {
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 200);
+  start_quor({"--inspect", "--frames", "105"});
+  const ::Window window = wait_for_quor_window();
+  ASSERT_NE(window, 0u);
+  const auto inspector = display_.wait_for_window("Quor inspector", 10s);
+  ASSERT_TRUE(inspector) << "no inspector's window appeared";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(display_.type_keys(window, "Pause"));
+  ASSERT_TRUE(wait_until([&] { return display_.title_of(window) == paused_title; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  const Screenshot panel = display_.grab(*inspector);
+  ASSERT_EQ(std::pair(panel.width, panel.height), std::pair(1080, 644));
+  // The panel's virtual screen starts at (8, 20); the shown page is at y 0 or 200.
+  const auto interior_of = [](const std::function<std::uint32_t(int, int)>& at) {
+    Picture inside;
+    for (int y = 1; y < 199; ++y) {
+      for (int x = 1; x < 319; ++x) inside.push_back(at(x, y) & 0xFFFFFF);
+    }
+    return inside;
+  };
+  bool found = false;
+  for (const int page : {0, 200}) {
+    const Picture shown = interior_of([&](int x, int y) { return panel.at(8 + x, 20 + page + y); });
+    found = found || std::any_of(refreshes.begin(), refreshes.end(), [&](const PngImage& r) {
+              const Picture colours = colours_of(r);
+              return interior_of([&](int x, int y) { return colours[y * 320 + x]; }) == shown;
+            });
+  }
+  EXPECT_TRUE(found) << "neither page of the inspector's virtual screen is a refresh of the demo";
+
+  ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
+  EXPECT_TRUE(wait_until([&] { return !display_.find_window("Quor inspector"); }, 5s))
+      << "Ctrl+F12 left the inspector open";
+  ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
+  EXPECT_TRUE(display_.wait_for_window("Quor inspector", 5s)) << "Ctrl+F12 did not open it again";
+  EXPECT_EQ(display_.title_of(window), paused_title) << "a host key ended the pause";
+  ASSERT_TRUE(display_.type_keys(window, "a"));
   EXPECT_EQ(wait_for_exit(quor_, 20s), 0) << "the demo did not go on to its last frame";
 }
 

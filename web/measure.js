@@ -1,11 +1,15 @@
 // Measures the pages in headless Chromium: the browser's processor time while the player plays,
 // beside a bare page whose canvas only draws a changing picture 70 times a second (the median of
 // 7 rounds of 5 s each, the two by turns); the player's demo frames per wall-clock second over
-// 10 s; the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
+// 10 s, with the inspector closed and open (and the processor time the page's tasks took in
+// each); the timeline's scrub to a frame already passed (median of 21) and to frame 30,000 from
 // the start (median of 3); a GIF of one pass exported in the page beside quor --record on one
 // worker; the studio's time from the last edit to the first refresh of the rebuilt demo on the
 // canvas (median of 21 edits), and every byte the studio loads; the size of the pages' files.
-// Usage: QUOR_BINARY=build/quor node measure.js [FOLDER]   (default: ../build-web, ../build/quor)
+// Given QUOR_BASELINE_WEB, a folder of another build of the page (one without a feature), first
+// the processor time of the player's tasks in each, in turns, and their ratio.
+// Usage: QUOR_BINARY=build/quor [QUOR_BASELINE_WEB=DIR] node measure.js [FOLDER]
+//        (default: ../build-web, ../build/quor)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -33,8 +37,41 @@ async function scrub(page, frame) {
   return page.evaluate(() => window.quor_status.seek_time);
 }
 
+// The milliseconds a second that the player's tasks take while it plays, over `ms`.
+async function player_task_ms(browser, port, ms) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  try {
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => window.quor_status?.frames > 35);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const before = await busy();
+    await page.waitForTimeout(ms);
+    return ((await busy()) - before) * 1000 / (ms / 1000);
+  } finally {
+    await page.close();
+  }
+}
+
 const server = await serve(site);
 const browser = await launch_browser();
+if (process.env.QUOR_BASELINE_WEB) {
+  const baseline = await serve(path.resolve(process.env.QUOR_BASELINE_WEB));
+  try {
+    const ours = [];
+    const theirs = [];
+    for (let round = 0; round < 5; round++) {
+      theirs.push(await player_task_ms(browser, baseline.address().port, 5000));
+      ours.push(await player_task_ms(browser, server.address().port, 5000));
+    }
+    console.log(`player's tasks while playing, median of 5 turns of 5 s: ${median(ours).toFixed(0)} ms a second` +
+      ` (${Math.min(...ours).toFixed(0)}..${Math.max(...ours).toFixed(0)}), the baseline's ${median(theirs).toFixed(0)}` +
+      ` (${Math.min(...theirs).toFixed(0)}..${Math.max(...theirs).toFixed(0)}): ${(median(ours) / median(theirs)).toFixed(2)} x`);
+  } finally {
+    baseline.close().closeAllConnections();
+  }
+}
 try {
   // Each page alone in the browser, the player past its start-up, the bare page as large.
   const browser_session = await browser.newBrowserCDPSession();
@@ -63,15 +100,33 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   // Past the start-up, where the demo makes up for the time the page took to load.
   await page.waitForFunction(() => window.quor_status?.frames > 35);
-  // From the start of one frame to the start of another some 10 s later, on the page's clock.
-  const rate = await page.evaluate(async (ms) => {
-    const at = () => [window.quor_status.frames, window.quor_status.frame_time];
-    const [f0, t0] = at();
-    await new Promise((resolve) => setTimeout(resolve, ms));
-    const [f1, t1] = at();
-    return ((f1 - f0) * 1000) / (t1 - t0);
-  }, seconds * 1000);
-  console.log(`demo frames per second over ${seconds} s: ${rate.toFixed(3)} (the demo's own: 35.043)`);
+  // From the start of one frame to the start of another some 10 s later, on the page's clock;
+  // the inspector's drawings meanwhile, and the milliseconds of the page's tasks per second.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task_seconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const play_for = async () => {
+    const busy = await task_seconds();
+    const result = await page.evaluate(async (ms) => {
+      const at = () => [window.quor_status.frames, window.quor_status.frame_time, window.quor_status.inspector.draws];
+      const [f0, t0, d0] = at();
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      const [f1, t1, d1] = at();
+      return { rate: ((f1 - f0) * 1000) / (t1 - t0), draws: ((d1 - d0) * 1000) / (t1 - t0) };
+    }, seconds * 1000);
+    return { ...result, busy: ((await task_seconds()) - busy) * 1000 / seconds };
+  };
+  const closed = await play_for();
+  console.log(`demo frames per second over ${seconds} s: ${closed.rate.toFixed(3)} (the demo's own: 35.043);` +
+    ` the page's tasks ${closed.busy.toFixed(0)} ms a second`);
+  await page.locator('#screen').focus();
+  await page.keyboard.press('i');
+  // Once its module has loaded and the run goes on in it from the frame shown.
+  await page.waitForFunction(() => window.quor_status.inspector.draws > 35);
+  const open = await play_for();
+  console.log(`with the inspector open: ${open.rate.toFixed(3)} frames per second (goal: 35.04), the panel drawn` +
+    ` ${open.draws.toFixed(1)} times a second; the page's tasks ${open.busy.toFixed(0)} ms a second`);
+  await page.keyboard.press('i');
 
   // Scrubs, paused: back to frames already passed, then far ahead in a fresh run.
   await page.locator('canvas').focus();

@@ -8,6 +8,7 @@ import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { Timeline } from './timeline.js';
 import { ExportPanel } from './export.js';
+import { InspectorPanel } from './inspector.js';
 import { fullscreen_button } from './fullscreen.js';
 import { attach_stage_pointer, stage_key } from './stage.js';
 import { decode_share } from './share.js';
@@ -28,6 +29,7 @@ if (embed) {
 } else {
   document.getElementById('timeline').append(fullscreen_button(document.documentElement));
 }
+const inspector = embed ? null : new InspectorPanel(document.getElementById('inspector'), player);
 // A lone file has no studio beside it, nor the export's worker.
 if (standalone) document.querySelector('.links').remove();
 else if (!embed) new ExportPanel(document.getElementById('export'), { player, timeline, demo: () => ({ bytes: player.file, fragment: shared_fragment }) });
@@ -42,7 +44,7 @@ window.addEventListener('keydown', (event) => {
   // The page is the stage but for its controls, which keep their own keys; the browser keeps
   // its shortcuts.
   if (event.target !== canvas && event.target !== document.body) return;
-  if (stage_key(event, player, timeline)) event.preventDefault();
+  if (stage_key(event, player, timeline, inspector)) event.preventDefault();
 });
 attach_stage_pointer(canvas, player);
 // Another shared demo pasted into the address bar changes only the fragment.

@@ -29,15 +29,22 @@ export class Player {
     // frames: the frame ends before the refresh shown; refreshes: its number since the mode set,
     // as a recording counts them; seeking: on the way to a frame asked for; seek_time: how long
     // the last one took to show.
+    // inspector: whether it is open, and how often it was drawn, with its lines of text and the
+    // names of the views it keeps as PNGs.
     this.status = {
       runs: 0, state: 'idle', mode: text_mode, refreshes: 0, frames: 0, frame_time: 0, first_refresh_time: 0,
-      paused: false, seeking: false, seek_time: 0,
+      paused: false, seeking: false, seek_time: 0, inspector: { open: false, draws: 0, registers: '', facts: '', views: [] },
     };
+    // Hear each drawing of the inspector's panel, (rgba, width, height), and the names of its views.
+    this.on_inspector = null;
+    this.on_inspector_views = null;
     this.file = null;
     this.file_name = null;
     this.run = null;
     this.cursor_timer = 0;
     this.watchers = [];
+    // Whether runs play in the module with the inspector: once it has been opened.
+    this.with_inspector = false;
   }
 
   // Calls back whenever what the player shows may have changed: a refresh drawn, a pause, a run
@@ -59,13 +66,41 @@ export class Player {
   }
 
   // The timeline: each a command that the run takes as it next waits on the clock.
-  command(kind, frame = 0) {
+  command(kind, frame = 0, more = {}) {
     if (this.status.state !== 'running') return;
     if (kind === 'seek' || kind === 'step-frame') {
       this.run.seek = { asked: performance.now(), frame: kind === 'seek' ? frame : null };
       this.status.seeking = true;
     }
-    this.run.commands.push({ kind, frame });
+    this.run.commands.push({ kind, frame, ...more });
+  }
+
+  // The inspector (src/web/inspector_view.cpp): drawn by the run only while open, from this run
+  // on and in every run after. First opened, the run goes on in the module that has it, from
+  // the frame shown (a run is the same run in either module).
+  inspect(open) {
+    this.status.inspector.open = open;
+    if (open && !this.with_inspector) {
+      this.with_inspector = true;
+      if (this.status.state === 'running') this.start_run(Math.max(1, this.status.frames));
+      return;
+    }
+    this.command('inspect', open ? 1 : 0);
+  }
+
+  // The pointer over the inspector's panel, in its pixels; null: off it.
+  point(where) {
+    if (this.status.inspector.open) this.command('point', where ? where.x : -1, { y: where ? where.y : 0 });
+  }
+
+  // A view of the inspector as a PNG ('virtual-screen', 'plane-0'..'plane-3', 'palette',
+  // 'panel'): its bytes, or null when no run shows it.
+  inspector_png(view) {
+    if (this.status.state !== 'running' || !this.status.inspector.open) return Promise.resolve(null);
+    return new Promise((resolve) => {
+      this.run.inspector_png_wanted.push(resolve);
+      this.run.commands.push({ kind: 'inspect-png', view });
+    });
   }
 
   pause(paused) {
@@ -187,10 +222,13 @@ export class Player {
     // runtime lets a program go quietly.
     if (this.run) {
       this.run.stale = true;
-      for (const resolve of this.run.png_wanted.splice(0)) resolve(null);
+      for (const resolve of [...this.run.png_wanted.splice(0), ...this.run.inspector_png_wanted.splice(0)]) resolve(null);
     }
-    const run = { stale: false, keystrokes: [], commands: [], error_lines: [], seek: null, png_wanted: [] };
+    const run = {
+      stale: false, keystrokes: [], commands: [], error_lines: [], seek: null, png_wanted: [], inspector_png_wanted: [],
+    };
     if (this.status.paused) run.commands.push({ kind: 'pause' });
+    if (this.status.inspector.open) run.commands.push({ kind: 'inspect', frame: 1 });
     if (from_frame > 0) run.commands.push({ kind: 'seek', frame: from_frame });
     this.run = run;
     this.clear_message();
@@ -240,8 +278,20 @@ export class Player {
       png(bytes, frame) {
         run.png_wanted.shift()?.({ bytes, frame });
       },
+      inspector(rgba, width, height, registers, facts) {
+        live();
+        Object.assign(status.inspector, { draws: status.inspector.draws + 1, registers, facts });
+        player.on_inspector?.(rgba, width, height);
+      },
+      inspector_views(names) {
+        status.inspector.views = names;
+        player.on_inspector_views?.(names);
+      },
+      inspector_png(bytes) {
+        run.inspector_png_wanted.shift()?.(bytes.length ? bytes : null);
+      },
       exit(code) {
-        for (const resolve of run.png_wanted.splice(0)) resolve(null);
+        for (const resolve of [...run.png_wanted.splice(0), ...run.inspector_png_wanted.splice(0)]) resolve(null);
         if (run.stale) return;
         if (code === 0) {
           status.state = 'ended';
@@ -255,6 +305,7 @@ export class Player {
     const file = this.file;
     const file_name = this.file_name;
     const failed = (error) => player.fail(run, `quor: ${error}`);
+    const kind = this.with_inspector ? 'inspect' : 'demo';
     // Started once the rules answer, so that every key from the demo's first frame on is asked.
     demo_rules_ready.then(() => {
       if (run.stale) return;
@@ -274,7 +325,7 @@ export class Player {
           else run.error_lines.push(line);
         },
         onAbort: () => player.fail(run),
-      }, failed).catch(failed);
+      }, failed, kind).catch(failed);
     });
   }
 }

@@ -16,6 +16,8 @@ const content_types = {
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.md': 'text/markdown; charset=utf-8',
+  '.png': 'image/png',
 };
 
 // Refusals of a name that opening it gave: 404 for what is not there, 403 for what may not be

@@ -3,12 +3,13 @@
 import { exit_fullscreen } from './fullscreen.js';
 
 // A keydown on the stage: Tab and Shift+Tab move the focus on and never reach the demo; Esc in
-// full screen leaves it (the browser's own way); then the timeline's keys; every other key is
-// the demo's. True when the page should keep the browser from acting on it.
-export function stage_key(event, player, timeline) {
+// full screen leaves it (the browser's own way); then the timeline's keys and the inspector's;
+// every other key is the demo's. True when the page should keep the browser from acting on it.
+export function stage_key(event, player, timeline, inspector) {
   if (event.code === 'Tab') return false;
   if (event.code === 'Escape' && exit_fullscreen()) return true;
   if (timeline?.key(event)) return true;
+  if (inspector?.key(event)) return true;
   return player.key(event) && !event.ctrlKey && !event.metaKey;
 }
 

@@ -10,6 +10,7 @@ import { resource_read_limit } from './demo_rules.js';
 import { fit_canvas, Player } from './player.js';
 import { Timeline } from './timeline.js';
 import { ExportPanel } from './export.js';
+import { InspectorPanel } from './inspector.js';
 import { fullscreen_button } from './fullscreen.js';
 import { attach_stage_pointer, stage_key } from './stage.js';
 import { make_controls_accessible } from './controls_access.js';
@@ -588,9 +589,10 @@ new ExportPanel($('export'), {
   player, timeline,
   demo: async () => ({ bytes: good, note: carried(), fragment: good_sources && (await encode_share(good_sources)) }),
 });
+const inspector = new InspectorPanel($('inspector'), player);
 $('timeline').append(fullscreen_button(document.querySelector('.stage')));
 canvas.addEventListener('keydown', (event) => {
-  if (stage_key(event, player, timeline)) event.preventDefault();
+  if (stage_key(event, player, timeline, inspector)) event.preventDefault();
 });
 attach_stage_pointer(canvas, player);
 

@@ -3,9 +3,12 @@
 // and a scrub bar over one pass of the crawl. The run goes to a frame at its next frame end,
 // from its nearest snapshot (src/session/timeline.h), and shows exactly that frame's picture.
 import { one_pass } from './demo_rules.js';
+import { inspector_key_text } from './inspector.js';
 
-// The keys the timeline takes from the stage; every other key still reaches the demo.
+// The keys the timeline takes from the stage; with the inspector's, the stage's list. Every
+// other key still reaches the demo.
 export const timeline_keys_text = 'Space pauses and plays, ← and → step a frame, Shift+→ a refresh, Home restarts';
+const stage_keys_text = `${timeline_keys_text}, ${inspector_key_text}`;
 
 // While the demo plays, the counter and the bar move on at most this often: each move repaints
 // the controls, and at all 35 frames a second that was near a third of the page's processor
@@ -42,8 +45,8 @@ export class Timeline {
     this.player = player;
     this.pass = 0;
     this.file = null;
-    // The stage says which of its keys the timeline takes.
-    const stage_label = `${player.canvas.getAttribute('aria-label')}, but for the timeline's keys: ${timeline_keys_text}`;
+    // The stage says which of its keys the page takes.
+    const stage_label = `${player.canvas.getAttribute('aria-label')}, but for the page's keys: ${stage_keys_text}`;
     player.canvas.setAttribute('aria-label', stage_label);
     player.canvas.title = stage_label;
     container.classList.add('timeline');

@@ -31,8 +31,8 @@ void Haupt() {
     PutStar_A(&star[1], vy, starmax);
     RechnenStarfield();
     sinus.Rechnen();
-    sinus.Zeigen(5);
-    ColorCycle(65, 32);
+    sinus.Zeigen(scroller_farbe);
+    ColorCycle(ring_s, ring_nr);
     setview_a(0, vy);
     vy = vy == 200 ? 0 : 200;
     FillRectangle_A(0, vy, 80, 200, 0);

@@ -15,6 +15,11 @@ struct HauptLocals {
 };
 extern HauptLocals haupt_locals;
 
+// The colour procedure of the scroller and the colour ring, as Haupt calls them every frame.
+constexpr Byte scroller_farbe = 5;
+constexpr Byte ring_s = 65;
+constexpr Byte ring_nr = 32;
+
 void Haupt();
 // The main block: load the resources from the resource file's bytes, run Haupt; the process's
 // exit code.

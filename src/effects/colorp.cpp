@@ -30,5 +30,7 @@ void pcolor5(Tvertline& vl, Word, Word) {
 }
 
 const Array<TcolProc, 1, maxcolf> colpa{{pcolor1, pcolor2, pcolor3, pcolor4, pcolor5}};
+const Array<const char*, 1, maxcolf> colpa_names{
+    {"pcolor1", "pcolor2", "pcolor3", "pcolor4", "pcolor5"}};
 
 }  // namespace quor

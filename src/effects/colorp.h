@@ -15,5 +15,7 @@ void pcolor4(Tvertline& vl, Word x, Word y);
 void pcolor5(Tvertline& vl, Word x, Word y);
 
 extern const Array<TcolProc, 1, maxcolf> colpa;
+// Their names, in colpa's order.
+extern const Array<const char*, 1, maxcolf> colpa_names;
 
 }  // namespace quor

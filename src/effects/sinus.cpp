@@ -48,7 +48,6 @@ void Tsinus::Rechnen() {
 
 void Tsinus::Zeigen(Byte farbe) {
   Word x = xbegin;
-  const Byte yf = static_cast<Byte>(yfak & 63);
   const Byte l = message[0];
   if (l == 0) return;  // nothing to scroll
   Word s4 = static_cast<Word>((s1 / 8) % l + 1);
@@ -56,9 +55,7 @@ void Tsinus::Zeigen(Byte farbe) {
   Tvertline cc;
   while (x <= xend) {
     cc = font[message[s4]][s2];
-    // A byte times a single is exact in double precision, so the truncation sees the true height.
-    const double wave = static_cast<double>(yf) * trig[(xfak * x + tp1) & 511];
-    const Word y = static_cast<Word>(ypos + static_cast<Integer>(wave));
+    const Word y = column_top(x);
     colpa[farbe](cc, xbegin, y);
     Putvl_a(x, static_cast<Word>(y + vy), cc, 8);
     ++x;
@@ -69,6 +66,13 @@ void Tsinus::Zeigen(Byte farbe) {
       if (s4 > l) s4 = 1;
     }
   }
+}
+
+Word Tsinus::column_top(Word x) const {
+  const Byte yf = static_cast<Byte>(yfak & 63);
+  // A byte times a single is exact in double precision, so the truncation sees the true height.
+  const double wave = static_cast<double>(yf) * trig[(xfak * x + tp1) & 511];
+  return static_cast<Word>(ypos + static_cast<Integer>(wave));
 }
 
 void Tsinus::done() {}

@@ -23,6 +23,8 @@ struct Tsinus {
   void init(const String255& s);
   void Rechnen();
   void Zeigen(Byte farbe);
+  // The page row of the top of column x's glyph column as Zeigen draws it now.
+  Word column_top(Word x) const;
   void done();
 };
 

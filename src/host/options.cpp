@@ -169,6 +169,11 @@ Options parse_command_line(int argc, char** argv) {
       ->check(CLI::Range(1, 16))
       ->excludes(record);
   app.add_flag("--fullscreen", o.fullscreen, "Desktop full screen")->excludes(record);
+  app.add_flag("--inspect", o.inspect,
+               "Open the inspector beside the window: the PC's virtual screen, planes, DAC and "
+               "registers as the demo plays, and the facts of the pixel under the pointer; "
+               "Ctrl+F12 opens and closes it at any time")
+      ->excludes(record);
   app.footer(window_keys_help());
   try {
     app.parse(argc, argv);

@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> jobs;  // with record: the workers that encode (default: one per processor)
   int scale = 3;
   bool fullscreen = false;
+  bool inspect = false;  // the inspector's window beside the demo's from the start
 };
 
 // Parses argv. Exits with 0 after --help or --version and with 2 on a usage error, which it

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/types.h"
+#include "driver/screen_facts.h"
 #include "machine/machine.h"
 #include "session/adapter_view.h"
 #include "session/snapshot.h"
@@ -39,6 +40,10 @@ class DemoSession final : private pc::FrontEnd {
 
   long frames() const { return frames_; }
   AdapterView adapter() const;
+  // What the demo drew at a point of the virtual screen and the DAC entries its ring turns,
+  // as plain facts for views that know nothing of the effects.
+  std::vector<std::string> screen_facts(int x, int y) const { return quor::screen_facts(x, y); }
+  ColourRing colour_ring() const { return quor::colour_ring(); }
 
   // At a frame end only (std::logic_error otherwise): the state now, and the state of a
   // snapshot of this run put back, from which the demo goes on (std::invalid_argument for a

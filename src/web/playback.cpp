@@ -8,12 +8,14 @@
 #include "capture/png_encoder.h"
 
 // clang-format off
-// The page's next command into kind (its name) and frame; 0 when there is none.
-EM_JS(int, page_take_command, (char* kind, int kind_size, int* frame), {
+// The page's next command into kind (its name), frame (or x), y and view; 0 when there is none.
+EM_JS(int, page_take_command, (char* kind, int kind_size, int* frame, int* y, char* view, int view_size), {
   const command = Module.quor_page.take_command();
   if (!command) return 0;
   stringToUTF8(command.kind, kind, kind_size);
   HEAP32[frame >> 2] = command.frame || 0;
+  HEAP32[y >> 2] = command.y || 0;
+  stringToUTF8(command.view || "", view, view_size);
   return 1;
 });
 // The PNG of the refresh shown, and the frame ends before it.
@@ -26,8 +28,10 @@ namespace quor::web {
 
 void Playback::take_commands() {
   char buffer[16];
+  char view[16];
   int frame = 0;
-  while (page_take_command(buffer, sizeof buffer, &frame) != 0) {
+  int y = 0;
+  while (page_take_command(buffer, sizeof buffer, &frame, &y, view, sizeof view) != 0) {
     const std::string_view kind = buffer;
     if (kind == "pause") {
       paused_ = true;
@@ -44,8 +48,18 @@ void Playback::take_commands() {
       // As the window's screenshot: the refresh on screen, 320x200.
       const std::vector<std::uint8_t> png = capture::encode_png(*shown_);
       page_png(png.data(), static_cast<int>(png.size()), static_cast<int>(shown_frame_));
+    } else if (!inspector_) {
+      // The inspector's commands, in the module without it.
+    } else if (kind == "inspect") {
+      inspector_->open(frame != 0);
+    } else if (kind == "point") {
+      // Off the panel the page sends a negative x.
+      inspector_->point(frame < 0 ? std::nullopt : std::optional<PanelPoint>({frame, y}));
+    } else if (kind == "inspect-png") {
+      inspector_->png(*session_, view);
     }
   }
+  if (inspector_) inspector_->draw_if_due(*session_);
 }
 
 void Playback::seek(long frame) {
@@ -58,6 +72,7 @@ void Playback::shown(const pc::Refresh& picture, long frame) {
   *shown_ = picture;
   shown_frame_ = frame;
   owed_ = false;
+  if (inspector_) inspector_->shown(frame, paused_);
 }
 
 }  // namespace quor::web

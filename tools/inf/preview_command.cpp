@@ -64,7 +64,8 @@ int run_preview(const BuildOptions& options) {
   // The demo keeps its own clock in its process; a pause holds the picture and, with the
   // pipe full, the demo.
   host::PausableTime time(pc::make_wall_time());
-  host::Window window({}, keyboard, signals, time);
+  // The demo runs in a process of its own: nothing here for the inspector to look at.
+  host::Window window({}, nullptr, keyboard, signals, time);
   window.mode_set(pc::VideoMode::graphics320x200);
   auto demo = std::make_unique<DemoProcess>(file);
   auto last_look = std::chrono::steady_clock::now();

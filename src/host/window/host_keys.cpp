@@ -10,6 +10,7 @@ std::optional<HostKey> host_key(SDL_Scancode key, Uint16 modifiers) {
   }
   // Ctrl+Alt+F5 stays Alt+F5 to the BIOS, which looks at Alt first.
   if (ctrl && !alt && key == SDL_SCANCODE_F5) return HostKey::screenshot;
+  if (ctrl && !alt && key == SDL_SCANCODE_F12) return HostKey::inspector;
   // Ctrl+Pause is Break, a keystroke of its own.
   if (!ctrl && key == SDL_SCANCODE_PAUSE) return HostKey::pause;
   return std::nullopt;

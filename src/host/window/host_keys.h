@@ -1,6 +1,7 @@
 #pragma once
 // The keys the window keeps for itself and never gives to the PC, as in DOS-in-a-window
-// programs: Alt+Enter full screen, Ctrl+F5 a screenshot, Pause holds the PC still.
+// programs: Alt+Enter full screen, Ctrl+F5 a screenshot, Pause holds the PC still, Ctrl+F12
+// opens and closes the inspector (F12 alone is the demo's keystroke).
 
 #include <SDL_keyboard.h>
 
@@ -8,7 +9,7 @@
 
 namespace quor::host {
 
-enum class HostKey { full_screen, screenshot, pause };
+enum class HostKey { full_screen, screenshot, pause, inspector };
 
 // key: the physical key; modifiers: SDL's modifier and lock state at the time.
 std::optional<HostKey> host_key(SDL_Scancode key, Uint16 modifiers);

@@ -80,9 +80,13 @@ VideoSubsystem::~VideoSubsystem() {
   SDL_Quit();
 }
 
-Window::Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals,
-               PausableTime& time)
-    : settings_(settings), keyboard_(keyboard), signals_(signals), time_(time) {}
+Window::Window(WindowSettings settings, const session::DemoSession* inspected,
+               pc::Keyboard& keyboard, const StopSignals& signals, PausableTime& time)
+    : settings_(settings),
+      keyboard_(keyboard),
+      signals_(signals),
+      time_(time),
+      inspector_(inspected) {}
 
 void Window::mode_set(pc::VideoMode mode) {
   if (mode == pc::VideoMode::graphics320x200) {
@@ -126,9 +130,11 @@ void Window::open() {
   shown_ = {};
   whole_ = true;
   draw();
+  if (settings_.inspect) inspector_.open();
 }
 
 void Window::close() {
+  inspector_.close();
   presenter_.reset();
   window_.reset();
   full_screen_ = false;
@@ -139,6 +145,7 @@ void Window::refresh(const pc::Refresh& picture) {
   if (!window_) return;
   shown_ = picture;
   draw();
+  inspector_.frame_shown();
 }
 
 void Window::draw() {
@@ -166,10 +173,15 @@ void Window::take_events() {
 }
 
 Window::Press Window::take(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {
+  // With the inspector open, closing the demo's window is no longer the last window's quit.
+  const bool closed = event.type == SDL_WINDOWEVENT && window_ &&
+                      event.window.windowID == SDL_GetWindowID(window_.get()) &&
+                      event.window.event == SDL_WINDOWEVENT_CLOSE;
+  if (event.type == SDL_QUIT || closed) {
     close();
     throw RunEnded{0};
   }
+  if (inspector_.take(event)) return Press::nothing;
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -191,7 +203,18 @@ Window::Press Window::take(const SDL_Event& event) {
         return Press::nothing;
       case HostKey::pause:
         return Press::pause;
+      case HostKey::inspector:
+        if (inspector_.is_open()) {
+          inspector_.close();
+        } else {
+          inspector_.open();
+        }
+        return Press::nothing;
     }
+  }
+  // The demo's keys are typed in its own window.
+  if (inspector_.is_open() && event.key.windowID != SDL_GetWindowID(window_.get())) {
+    return Press::nothing;
   }
   return is_modifier_key(key.scancode) ? Press::nothing : Press::key;
 }
@@ -206,6 +229,8 @@ void Window::end_on_signal() {
 void Window::hold() {
   time_.pause();
   SDL_SetWindowTitle(window_.get(), paused_title);
+  // The inspector shows the PC where it is held.
+  inspector_.draw();
   for (;;) {
     SDL_Event event;
     // Woken now and then to see to signals, which SDL's wait does not report.

@@ -14,6 +14,7 @@
 #include "capture/scaling.h"
 #include "host/stop_signals.h"
 #include "host/window/drawing_choice.h"
+#include "host/window/inspector_window.h"
 #include "host/window/pausable_time.h"
 #include "host/window/presenter.h"
 #include "host/window/screenshots.h"
@@ -41,13 +42,15 @@ struct RunEnded {
 struct WindowSettings {
   int scale = 3;
   bool fullscreen = false;
+  bool inspect = false;  // the inspector opens with the window
 };
 
 class Window final : public pc::FrontEnd {
  public:
-  // time: the machine's, held still while the demo is paused.
-  Window(WindowSettings settings, pc::Keyboard& keyboard, const StopSignals& signals,
-         PausableTime& time);
+  // inspected: the run the inspector shows, or null for none; time: the machine's, held still
+  // while the demo is paused.
+  Window(WindowSettings settings, const session::DemoSession* inspected, pc::Keyboard& keyboard,
+         const StopSignals& signals, PausableTime& time);
 
   void mode_set(pc::VideoMode mode) override;
   void refresh(const pc::Refresh& picture) override;
@@ -90,6 +93,7 @@ class Window final : public pc::FrontEnd {
   SDL_Rect windowed_{};  // where the window was before it covered the desktop by itself
   Screenshots screenshots_{{}};
   std::string title_note_;
+  InspectorWindow inspector_;
 };
 
 }  // namespace quor::host

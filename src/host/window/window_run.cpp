@@ -11,7 +11,8 @@ int play_in_window(const Options& options, std::span<const Byte> resource_file) 
   auto wall_time = std::make_unique<PausableTime>(pc::make_wall_time());
   PausableTime& time = *wall_time;
   session::DemoSession session(std::move(wall_time));
-  Window window({options.scale, options.fullscreen}, session.machine().keyboard(), signals, time);
+  Window window({options.scale, options.fullscreen, options.inspect}, &session,
+                session.machine().keyboard(), signals, time);
   session.attach(&window);
   session.end_after(options.frames.value_or(0));
   try {

@@ -1,0 +1,43 @@
+#pragma once
+// The inspector in a window of its own beside the demo's, drawn through the same panel as the
+// page's (inspect/panel.h): live once a demo frame, and again while the demo is paused as the
+// pointer moves over it. Closing it leaves the demo playing.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "inspect/panel.h"
+#include "session/demo_session.h"
+
+namespace quor::host {
+
+class InspectorWindow {
+ public:
+  // session: what it shows; null for a window whose demo runs elsewhere, which opens none.
+  explicit InspectorWindow(const session::DemoSession* session) : session_(session) {}
+
+  bool is_open() const { return window_ != nullptr; }
+  void open();
+  void close();
+  // The window's own events (pointer, close); false for another window's.
+  bool take(const SDL_Event& event);
+  // Draws the panel if a demo frame has ended since it last did.
+  void frame_shown();
+  // Draws the panel from the session as it stands now.
+  void draw();
+
+ private:
+  struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+
+  const session::DemoSession* session_;
+  std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  std::optional<inspect::Panel> panel_;  // made when first opened
+  std::optional<inspect::Point> pointer_;
+  long drawn_frame_ = -1;
+};
+
+}  // namespace quor::host
