@@ -29,8 +29,10 @@ struct Pressed {
 Pressed pressed(const std::string& name) {
   const std::map<std::string, Uint16> modifiers = {
       {"Alt", KMOD_LALT}, {"Ctrl", KMOD_LCTRL}, {"Shift", KMOD_LSHIFT}};
-  const std::map<std::string, SDL_Scancode> keys = {
-      {"Enter", SDL_SCANCODE_RETURN}, {"F5", SDL_SCANCODE_F5}, {"Pause", SDL_SCANCODE_PAUSE}};
+  const std::map<std::string, SDL_Scancode> keys = {{"Enter", SDL_SCANCODE_RETURN},
+                                                    {"F5", SDL_SCANCODE_F5},
+                                                    {"F12", SDL_SCANCODE_F12},
+                                                    {"Pause", SDL_SCANCODE_PAUSE}};
   Pressed p;
   std::stringstream in(name);
   for (std::string part; std::getline(in, part, '+');) {
@@ -77,7 +79,8 @@ TEST(WindowKeys, HelpListsEachKeyTheWindowKeepsWithWhatItDoes) {
     kept.push_back(*key);
   }
   // One line for each of the window's keys.
-  for (const HostKey key : {HostKey::full_screen, HostKey::screenshot, HostKey::pause}) {
+  for (const HostKey key :
+       {HostKey::full_screen, HostKey::screenshot, HostKey::pause, HostKey::inspector}) {
     EXPECT_EQ(std::count(kept.begin(), kept.end(), key), 1);
   }
 }
