@@ -3,6 +3,7 @@
 // at a key, leaving no file behind.
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -142,11 +143,18 @@ TEST_F(InfPreviewTest, PlaysACopyOfContent) {
   std::filesystem::copy(content_file(""), scratch_ / "mine",
                         std::filesystem::copy_options::recursive);
   const auto errors = scratch_ / "stderr.txt";
-  preview_ = start_program({QUOR_INF_BINARY, "preview", "mine/"},
-                           {{"DISPLAY", display_.name()},
-                            {"SDL_RENDER_DRIVER", "software"},
-                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}},
-                           scratch_.path(), errors);
+  // Under the leak checker, the session-bus library's kept buffer (suppressed) is only found as
+  // its own with the slow unwinder, and the count of suppressions used must not reach stderr.
+  const char* leak_options = std::getenv("LSAN_OPTIONS");
+  preview_ = start_program(
+      {QUOR_INF_BINARY, "preview", "mine/"},
+      {{"DISPLAY", display_.name()},
+       {"SDL_RENDER_DRIVER", "software"},
+       {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+       {"LSAN_OPTIONS",
+        leak_options ? std::string(leak_options) + ":fast_unwind_on_malloc=0:print_suppressions=0"
+                     : ""}},
+      scratch_.path(), errors);
   const auto window = display_.wait_for_window("Quor", 10s);
   ASSERT_TRUE(window) << read_all(errors);
   std::this_thread::sleep_for(1500ms);
