@@ -30,7 +30,7 @@ TEST(InfLibrary, BuildsTheCommandsBytesAndDumpsBackToThem) {
   EXPECT_EQ(built.bytes, native);
   EXPECT_TRUE(built.warnings.empty());
 
-  const inf::DumpedSources dumped = inf::dump_resource(native, "Quor.inf");
+  const inf::DumpedSources dumped = inf::dump_resource(native, "Quor.inf", false);
   ASSERT_EQ(run_inf({"dump", (scratch / "Quor.inf").string(), (scratch / "src").string()}, scratch)
                 .exit_code,
             0);

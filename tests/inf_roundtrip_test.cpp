@@ -32,11 +32,13 @@ void PrintTo(const BuildCase& c, std::ostream* os) {
 
 class InfRoundTrip : public ::testing::TestWithParam<BuildCase> {};
 
-// Dumps scratch/a.inf into scratch/src and builds scratch/b.inf from it; the failing step's
-// stderr, or nothing when both succeed.
-std::string dump_and_rebuild(const ScratchFolder& scratch) {
-  const ToolRun dumped =
-      run_inf({"dump", (scratch / "a.inf").string(), (scratch / "src").string()}, scratch);
+// Dumps scratch/a.inf into scratch/src (with the options given) and builds scratch/b.inf from
+// it; the failing step's stderr, or nothing when both succeed.
+std::string dump_and_rebuild(const ScratchFolder& scratch, std::vector<std::string> options = {}) {
+  options.insert(options.begin(), "dump");
+  options.push_back((scratch / "a.inf").string());
+  options.push_back((scratch / "src").string());
+  const ToolRun dumped = run_inf(options, scratch);
   if (dumped.exit_code != 0) return "dump: " + dumped.err;
   const ToolRun rebuilt = run_inf(
       {"build", "--from", (scratch / "src").string(), "-o", (scratch / "b.inf").string()}, scratch);
@@ -115,6 +117,12 @@ TEST(InfBuild, DefaultContentRoundTrips) {
   ASSERT_EQ(build_default(scratch / "a.inf", scratch).exit_code, 0);
   ASSERT_EQ(dump_and_rebuild(scratch), "");
   EXPECT_EQ(read_file_bytes(scratch / "b.inf"), read_file_bytes(scratch / "a.inf"));
+  EXPECT_TRUE(std::filesystem::exists(scratch / "src" / "plane.conf"));
+  // Asked for the table, dump writes it in place of the settings, and it builds the same bytes.
+  ASSERT_EQ(dump_and_rebuild(scratch, {"--plane-table"}), "");
+  EXPECT_EQ(read_file_bytes(scratch / "b.inf"), read_file_bytes(scratch / "a.inf"));
+  EXPECT_TRUE(std::filesystem::exists(scratch / "src" / "plane.csv"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "src" / "plane.conf"));
 }
 
 TEST(InfBuild, TextIsCentredPaddedAndMappedThroughCodePage437) {

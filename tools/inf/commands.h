@@ -26,6 +26,6 @@ int run_check(const std::string& file);
 // Plays the sources in a window and plays them again, rebuilt, whenever one changes; a key
 // ends it. Throws std::runtime_error when there is no display.
 int run_preview(const BuildOptions& options);
-int run_dump(const std::string& file, const std::string& folder);
+int run_dump(const std::string& file, const std::string& folder, bool plane_as_table);
 
 }  // namespace quor::inf

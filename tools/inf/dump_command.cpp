@@ -54,10 +54,10 @@ void refuse_other_than_a_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-int run_dump(const std::string& file, const std::string& folder) {
+int run_dump(const std::string& file, const std::string& folder, bool plane_as_table) {
   const SourceBytes read = read_bytes(file, max_resource_bytes);
   if (read.over_limit) throw InputError(file, longer_than_any_playable_file());
-  const DumpedSources dumped = dump_resource(read.bytes, file);
+  const DumpedSources dumped = dump_resource(read.bytes, file, plane_as_table);
   const std::vector<FolderFile> sources = folder_files(dumped);
   prepare_folder(folder);
   const auto in_folder = [&](const char* name) { return std::filesystem::path(folder) / name; };

@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
   dump_command->add_option("FILE", dump_file, "The resource file")->required();
   dump_command->add_option("DIR", dump_folder, "The folder to write into; made if missing")
       ->required();
+  bool dump_plane_table = false;
+  dump_command->add_flag("--plane-table", dump_plane_table,
+                         "Write the plane as plane.csv, its table row by row, even where settings "
+                         "make it (to edit it by hand)");
 
   try {
     app.parse(argc, argv);
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
       return quor::inf::run_preview(preview);
     }
     if (*check_command) return quor::inf::run_check(check_file);
-    return quor::inf::run_dump(dump_file, dump_folder);
+    return quor::inf::run_dump(dump_file, dump_folder, dump_plane_table);
   } catch (const std::exception&) {
     // Whatever fails (the input, the memory, the file system) is one line, never an abort.
     std::cerr << quor::inf::failure_line() << "\n";

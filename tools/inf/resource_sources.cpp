@@ -31,7 +31,7 @@ std::vector<std::string> parts_dump_cannot_keep(const std::vector<std::uint8_t>&
                                                 const std::string& file) {
   std::vector<std::uint8_t> again;
   try {
-    again = build_resource(dumped_build_sources(dump_resource(bytes, file))).bytes;
+    again = build_resource(dumped_build_sources(dump_resource(bytes, file, false))).bytes;
   } catch (const InputError&) {
     return {"its sources"};
   }
@@ -84,7 +84,8 @@ BuildSources dumped_build_sources(const DumpedSources& dumped) {
   return sources;
 }
 
-DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file,
+                            bool plane_as_table) {
   const ResourceImage image = parse_resource(bytes, file);
   DumpedSources dumped;
   CrawlText crawl = write_crawl_text(image.records);
@@ -94,7 +95,7 @@ DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::s
   dumped.font = write_text_art_font(image.font, builtin_font());
   dumped.font_is_builtin =
       parse_text_art_font(dumped.font, font_file, &builtin_font()) == builtin_font();
-  if (const auto settings = settings_of_plane(*image.plane)) {
+  if (const auto settings = plane_as_table ? std::nullopt : settings_of_plane(*image.plane)) {
     dumped.plane = "# The plane the crawl climbs (tilt in degrees, the rest in pixels).\n" +
                    write_plane_settings(*settings);
   } else {

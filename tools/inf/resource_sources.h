@@ -60,8 +60,10 @@ struct DumpedSources {
 };
 BuildSources dumped_build_sources(const DumpedSources& dumped);
 
-// file names the resource file in errors.
-DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file);
+// file names the resource file in errors; plane_as_table: the plane as its table even where
+// settings make it, to be edited by hand.
+DumpedSources dump_resource(const std::vector<std::uint8_t>& bytes, const std::string& file,
+                            bool plane_as_table);
 
 // The files of a folder of these sources, and those names of a folder that they leave out
 // (crawl.conf of left-aligned lines, the other of plane.conf and plane.csv).

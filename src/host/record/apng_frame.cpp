@@ -86,7 +86,8 @@ ApngFrame apng_frame(const pc::Refresh* previous, const pc::Refresh& picture,
   const Area area = previous ? changed_area(before = capture::DacColours(previous->dac).rgb(),
                                             *previous, now, picture)
                              : Area{0, 0, width, height};
-  const auto [ex, ey] = enlargement;
+  const int ex = enlargement.x;
+  const int ey = enlargement.y;
   const std::uint8_t transparent = palette ? static_cast<std::uint8_t>(palette->colours.size()) : 0;
 
   // The rows of the area, each behind its filter byte (none: what suits a table's indices),

@@ -134,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int inf_build(int align_left, int plane_is_table) {
 EMSCRIPTEN_KEEPALIVE int inf_dump() {
   return guarded([] {
     const quor::inf::DumpedSources dumped =
-        quor::inf::dump_resource(as_bytes(inputs.at(1)), inputs.at(0));
+        quor::inf::dump_resource(as_bytes(inputs.at(1)), inputs.at(0), false);
     outputs = {dumped.crawl,
                dumped.message,
                dumped.font,
