@@ -7,7 +7,6 @@
 // page with the demo in its link.
 import { recording_takes } from './demo_rules.js';
 import { download } from './download.js';
-import { standalone_page } from './standalone.js';
 
 // The kinds offered, each with the default size and what its sizes must be.
 // A video's codec is asked of the browser as WebCodecs names it.
@@ -168,6 +167,8 @@ export class ExportPanel {
       return;
     }
     if (this.kind.value === 'page') {
+      // Its maker is loaded when first used.
+      const { standalone_page } = await import('./standalone.js');
       const page = await standalone_page(bytes);
       if (note) this.say(note);
       Object.assign(this.status, { state: 'done', name: 'quor.html', bytes: page.size });

@@ -18,8 +18,9 @@ async function fetched(name, as = 'text') {
   return as === 'bytes' ? new Uint8Array(await response.arrayBuffer()) : response.text();
 }
 
-// The page's imports are all './NAME.js'; in the file each is the bare name 'quor/NAME.js'.
-const relative_import = /(\bfrom\s*|\bimport\s*)'\.\/([\w-]+\.js)'/g;
+// The page's imports are all './NAME.js' (in either quotes, as the site's minified copies have
+// them); in the file each is the bare name 'quor/NAME.js'.
+const relative_import = /(\bfrom\s*|\bimport\s*)(['"])\.\/([\w-]+\.js)\2/g;
 
 // Every module that `entry` reaches, each with its imports renamed.
 async function modules_of(entry) {
@@ -28,8 +29,8 @@ async function modules_of(entry) {
     if (modules.has(name)) return;
     modules.set(name, null);
     const source = await fetched(name);
-    const imports = [...source.matchAll(relative_import)].map((m) => m[2]);
-    modules.set(name, source.replace(relative_import, "$1'quor/$2'"));
+    const imports = [...source.matchAll(relative_import)].map((m) => m[3]);
+    modules.set(name, source.replace(relative_import, '$1$2quor/$3$2'));
     for (const imported of imports) await visit(imported);
   };
   await visit(entry);

@@ -16,7 +16,6 @@ import { attach_stage_pointer, stage_key } from './stage.js';
 import { make_controls_accessible } from './controls_access.js';
 import { decode_share, encode_share } from './share.js';
 import { builtin_font, default_sources, with_font } from './sources.js';
-import { zip_texts } from './zip.js';
 import { crawl_counter, message_counter } from './limit_counter.js';
 import { tab_types_tab } from './tab_key.js';
 
@@ -502,10 +501,13 @@ $('download-inf').addEventListener('click', () => {
   set_note(carried() ?? '');
   download(new Blob([good]), 'Quor.inf');
 });
-$('download-sources').addEventListener('click', () => {
+// The zip's writer is loaded when first used; the sources are those of the demo at the click.
+$('download-sources').addEventListener('click', async () => {
   if (!good) return;
+  const bytes = good;
   set_note(carried() ?? '');
-  download(zip_texts('quor-sources', dump(inf, good, 'Quor.inf').files), 'quor-sources.zip');
+  const { zip_texts } = await import('./zip.js');
+  download(zip_texts('quor-sources', dump(inf, bytes, 'Quor.inf').files), 'quor-sources.zip');
 });
 $('open-inf').addEventListener('change', (event) => {
   const file = picked(event);
