@@ -185,7 +185,8 @@ try {
   console.log(`studio page: ${downloaded} bytes loaded in ${loaded.length} files, everything included, before gzip` +
     ' (goal: at most 450 KB; the video muxer and the export module load only to export)');
   const over_wire = (await Promise.all(wire)).reduce((a, b) => a + b, 0);
-  console.log(`studio page over the wire, compressed as serve.js sends it: ${over_wire} bytes (goal: at most 140 KB)`);
+  console.log(`studio page over the wire as serve.js sends it to this browser (gzip, over plain HTTP): ${over_wire} bytes` +
+    ' (the 140 KB goal is for brotli, which browsers ask for over HTTPS; the studio test counts that)');
   await studio.locator('#crawl').click();
   await studio.keyboard.press('Control+End');
   const latencies = [];
