@@ -125,14 +125,18 @@ void VgaAdapter::cpu_write_under_map_masks(Word offset, Byte value, Word count, 
   map_mask_changed();
 }
 
-void VgaAdapter::cpu_write_nonzero_at_stride(Word offset, Word stride,
-                                             std::span<const Byte> values) {
-  const unsigned mask = seq_[reg::seq_map_mask] & 0x0Fu;
+void VgaAdapter::cpu_write_nonzero_at_stride_under_map_mask(Word offset, Word stride, Byte mask,
+                                                            std::span<const Byte> values) {
+  seq_index_ = reg::seq_map_mask;
+  seq_[reg::seq_map_mask] = mask;
+  map_mask_changed();
   const std::size_t last = offset + std::size_t{stride} * values.size() - stride;
-  if (!chain4() && mask != 0 && (mask & (mask - 1)) == 0 && last < plane_bytes) [[likely]] {
+  const unsigned planes = mask & 0x0Fu;
+  if (!chain4() && planes != 0 && (planes & (planes - 1)) == 0 && last < plane_bytes) [[likely]] {
     // One plane enabled and no write past the window's end: each write is one byte of its
     // group, the groups 4 x stride bytes apart.
-    Byte* at = &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(mask))];
+    Byte* at =
+        &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(planes))];
 #pragma GCC unroll 8
     for (const Byte v : values) {
       if (v != 0) *at = v;
