@@ -53,11 +53,14 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
   const Word l1 = static_cast<Word>(ll / 8 + 1);
   const Word l2 = static_cast<Word>(ll % 8 + 1);
   // Where a walk from text stops: line l1, or the last line.
-  const Ptext p = text_line(l1);
+  IndexedLine& found = text_line(l1);
+  const Ptext p = found.line;
   if (const SampledColumns* sampled = sampled_columns(l)) {
     // The row never steps left: the columns sampled are known, each x is written at most once
-    // and the buffer is clear, so only the inked ones need writing.
-    for (std::uint64_t cells = inked_cells(p->zeile); cells != 0; cells &= cells - 1) {
+    // and the buffer is clear, so only the inked ones need writing. A line's cells are found
+    // once and kept with its index entry.
+    if (found.inked_cells == IndexedLine::cells_unknown) found.inked_cells = inked_cells(p->zeile);
+    for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
       const int k = std::countr_zero(cells) + 1;
       const Byte c = p->zeile[k];
       const Tchar& glyph = font[c];
