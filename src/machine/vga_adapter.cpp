@@ -162,6 +162,7 @@ void VgaAdapter::cpu_fill_rows(Word offset, Byte value, Word width, Word rows, W
     const std::size_t n = 4 * std::size_t{width};
     for (Byte* row = group(offset); rows > 0; --rows, row += 4 * std::size_t{stride}) {
       std::size_t i = 0;
+#pragma GCC unroll 4
       for (; i + 64 <= n; i += 64) std::memcpy(row + i, &fill64, 64);
       for (; i + 16 < n; i += 16) std::memcpy(row + i, &fill16, 16);
       std::memcpy(row + n - 16, &fill16, 16);
