@@ -652,6 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"EightInPlane3", 1000, 160, {0, 2, 3, 0, 5, 6, 0, 8}, 0x08, false},
         ColumnCase{"AllZero", 500, 128, std::vector<Byte>(8), 0x04, false},
         ColumnCase{"ThreeOnly", 7, 128, {9, 9, 9}, 0x02, false},
+        ColumnCase{"EightThenFour", 2000, 128, {1, 0, 2, 0, 3, 0, 4, 0, 5, 6, 0, 7}, 0x08, false},
         ColumnCase{"AcrossTheWindowsEnd", 65300, 128, {1, 2, 3, 4, 5}, 0x02, false},
         ColumnCase{"LastByteAtTheEnd", 65535 - 7 * 128, 128, {1, 2, 3, 4, 5, 6, 7, 8}, 0x04, false},
         ColumnCase{"TwoPlanes", 300, 128, {1, 0, 3, 4, 5, 0, 7, 8}, 0x05, false},

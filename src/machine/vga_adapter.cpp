@@ -134,13 +134,21 @@ void VgaAdapter::cpu_write_nonzero_at_stride_under_map_mask(Word offset, Word st
   const unsigned planes = mask & 0x0Fu;
   if (!chain4() && planes != 0 && (planes & (planes - 1)) == 0 && last < plane_bytes) [[likely]] {
     // One plane enabled and no write past the window's end: each write is one byte of its
-    // group, the groups 4 x stride bytes apart.
+    // group, the groups 4 x stride bytes apart; eight at a time from one address, so that each
+    // write's address is that one's plus a multiple of the step.
     Byte* at =
         &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(planes))];
+    const std::size_t step = 4 * std::size_t{stride};
+    const Byte* v = values.data();
+    std::size_t left = values.size();
+    for (; left >= 8; left -= 8, v += 8, at += 8 * step) {
 #pragma GCC unroll 8
-    for (const Byte v : values) {
-      if (v != 0) *at = v;
-      at += 4 * std::size_t{stride};
+      for (std::size_t k = 0; k < 8; ++k) {
+        if (v[k] != 0) at[k * step] = v[k];
+      }
+    }
+    for (; left > 0; --left, ++v, at += step) {
+      if (*v != 0) *at = *v;
     }
     return;
   }
