@@ -38,6 +38,14 @@ std::uint64_t inked_cells(const String40& zeile) {
   return cells;
 }
 
+// Bit m - 1 set for each column m of the glyph whose pixel in row l2 is inked.
+unsigned glyph_row_ink(const Tchar& glyph, Word l2) {
+  unsigned ink = 0;
+#pragma GCC unroll 8
+  for (int m = 1; m <= 8; ++m) ink |= (glyph[m][l2] != 0 ? 1u : 0u) << (m - 1);
+  return ink;
+}
+
 }  // namespace
 
 // Zero from the start, so HorLine_a never reads stale bytes past a run.
@@ -62,13 +70,11 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
     if (found.inked_cells == IndexedLine::cells_unknown) found.inked_cells = inked_cells(p->zeile);
     for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
       const int k = std::countr_zero(cells) + 1;
-      const Byte c = p->zeile[k];
-      const Tchar& glyph = font[c];
       const Word* index = &sampled->index[static_cast<std::size_t>(8 * (k - 1))];
-      for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)]; bits != 0;
-           bits &= bits - 1) {
-        const int m = std::countr_zero(bits) + 1;
-        if (glyph[m][l2] != 0) hl[index[m - 1]] = col;
+      for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)] &
+                           glyph_row_ink(font[p->zeile[k]], l2);
+           bits != 0; bits &= bits - 1) {
+        hl[index[std::countr_zero(bits)]] = col;
       }
     }
     return;
