@@ -1,5 +1,6 @@
 #include "effects/starwars.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -46,6 +47,25 @@ unsigned glyph_row_ink(const Tchar& glyph, Word l2) {
   return ink;
 }
 
+// The ink of each drawn cell of the line in glyph row l2, worked out the first time the line
+// is drawn in that row and kept with its index entry.
+const std::array<Byte, 40>& row_ink(IndexedLine& found, Word l2) {
+  if (found.inked_cells == IndexedLine::cells_unknown) {
+    found.inked_cells = inked_cells(found.line->zeile);
+  }
+  const unsigned row = 1u << (l2 - 1);
+  std::array<Byte, 40>& ink = found.row_ink[static_cast<std::size_t>(l2 - 1)];
+  if ((found.rows_known & row) == 0) {
+    for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
+      const int k = std::countr_zero(cells) + 1;
+      ink[static_cast<std::size_t>(k - 1)] =
+          static_cast<Byte>(glyph_row_ink(font[found.line->zeile[k]], l2));
+    }
+    found.rows_known = static_cast<Byte>(found.rows_known | row);
+  }
+  return ink;
+}
+
 }  // namespace
 
 // Zero from the start, so HorLine_a never reads stale bytes past a run.
@@ -66,13 +86,13 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
   if (const SampledColumns* sampled = sampled_columns(l)) {
     // The row never steps left: the columns sampled are known, each x is written at most once
     // and the buffer is clear, so only the inked ones need writing. A line's cells are found
-    // once and kept with its index entry.
-    if (found.inked_cells == IndexedLine::cells_unknown) found.inked_cells = inked_cells(p->zeile);
+    // once and kept with its index entry, and so is the ink of its glyphs in each glyph row.
+    const std::array<Byte, 40>& ink = row_ink(found, l2);
     for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
       const int k = std::countr_zero(cells) + 1;
       const Word* index = &sampled->index[static_cast<std::size_t>(8 * (k - 1))];
       for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)] &
-                           glyph_row_ink(font[p->zeile[k]], l2);
+                           ink[static_cast<std::size_t>(k - 1)];
            bits != 0; bits &= bits - 1) {
         hl[index[std::countr_zero(bits)]] = col;
       }
