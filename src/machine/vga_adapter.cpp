@@ -1,7 +1,6 @@
 #include "machine/vga_adapter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace quor::pc {
@@ -131,13 +130,15 @@ void VgaAdapter::cpu_write_nonzero_at_stride_under_map_mask(Word offset, Word st
   seq_[reg::seq_map_mask] = mask;
   map_mask_changed();
   const std::size_t last = offset + std::size_t{stride} * values.size() - stride;
-  const unsigned planes = mask & 0x0Fu;
-  if (!chain4() && planes != 0 && (planes & (planes - 1)) == 0 && last < plane_bytes) [[likely]] {
+  // The plane a mask of one plane enables, -1 for any other mask.
+  static constexpr std::array<signed char, 16> only_plane = {-1, 0,  1,  -1, 2,  -1, -1, -1,
+                                                             3,  -1, -1, -1, -1, -1, -1, -1};
+  const int plane = only_plane[mask & 0x0Fu];
+  if (!chain4() && plane >= 0 && last < plane_bytes) [[likely]] {
     // One plane enabled and no write past the window's end: each write is one byte of its
     // group, the groups 4 x stride bytes apart; eight at a time from one address, so that each
     // write's address is that one's plus a multiple of the step.
-    Byte* at =
-        &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(planes))];
+    Byte* at = &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(plane)];
     const std::size_t step = 4 * std::size_t{stride};
     const Byte* v = values.data();
     std::size_t left = values.size();
