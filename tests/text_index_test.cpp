@@ -58,12 +58,16 @@ TEST_F(TextIndex, LongListAndLinesPastItsEnd) {
 // A new list is found as it stands, and what the crawl kept of the old lines' cells is gone.
 TEST_F(TextIndex, IndexingAgainFollowsANewList) {
   set_list({1, 2, 3, 4});
-  for (const Word nr : {Word{1}, Word{3}, Word{9}}) text_line(nr).inked_cells = 0x15;
+  for (const Word nr : {Word{1}, Word{3}, Word{9}}) {
+    text_line(nr).inked_cells = 0x15;
+    text_line(nr).rows_known = 0x81;
+  }
   set_list({1, 2});
   EXPECT_EQ(text_line(3).line, &nodes.back());
   EXPECT_EQ(text_line(4).line, &nodes.back());
   for (const Word nr : {Word{1}, Word{3}, Word{9}}) {
     EXPECT_EQ(text_line(nr).inked_cells, IndexedLine::cells_unknown) << nr;
+    EXPECT_EQ(text_line(nr).rows_known, 0) << nr;
   }
 }
 
