@@ -576,6 +576,8 @@ void expect_same_planes(const Machine& got, const Machine& want) {
     const VgaAdapter::Plane actual = got.vga().plane(p);
     ASSERT_EQ(actual, expected) << "plane " << p;
   }
+  EXPECT_EQ(got.vga().port_read(0x3C4), want.vga().port_read(0x3C4));
+  EXPECT_EQ(got.vga().sequencer(0x02), want.vga().sequencer(0x02));
 }
 
 // The accesses a batch stands for, made one by one and recorded, then the batch made untraced
@@ -620,17 +622,27 @@ void PrintTo(const ColumnCase& c, std::ostream* os) {
 
 class ColumnTest : public ::testing::TestWithParam<ColumnCase> {};
 
-TEST_P(ColumnTest, EqualsItsByteWritesOfTheNonZeroValues) {
+// The column's Map Mask load and byte writes, then a write of its own through the mask the
+// column left, which the planes show.
+TEST_P(ColumnTest, EqualsItsMapMaskLoadAndByteWritesOfTheNonZeroValues) {
   const ColumnCase& c = GetParam();
+  const Byte mask_before = c.mask == 0x0F ? 0x03 : 0x0F;
   expect_batch_equals_its_accesses(
-      c.chain4, c.mask,
+      c.chain4, mask_before,
       [&c] {
+        outp(0x3C4, 0x01);  // another index selected before the column
+        outpw(0x3C4, static_cast<Word>(c.mask << 8 | 0x02));
         for (std::size_t i = 0; i < c.values.size(); ++i) {
           if (c.values[i] != 0)
             vram::write8(static_cast<Word>(c.offset + i * c.stride), c.values[i]);
         }
+        vram::write8(5, 0x5D);
       },
-      [&c] { vram::write8_nonzero_at_stride(c.offset, c.stride, c.values); });
+      [&c] {
+        outp(0x3C4, 0x01);
+        vram::write8_nonzero_at_stride_under_map_mask(c.offset, c.stride, c.mask, c.values);
+        vram::write8(5, 0x5D);
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -640,10 +652,12 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"EightInPlane3", 1000, 160, {0, 2, 3, 0, 5, 6, 0, 8}, 0x08, false},
         ColumnCase{"AllZero", 500, 128, std::vector<Byte>(8), 0x04, false},
         ColumnCase{"ThreeOnly", 7, 128, {9, 9, 9}, 0x02, false},
+        ColumnCase{"EightThenFour", 2000, 128, {1, 0, 2, 0, 3, 0, 4, 0, 5, 6, 0, 7}, 0x08, false},
         ColumnCase{"AcrossTheWindowsEnd", 65300, 128, {1, 2, 3, 4, 5}, 0x02, false},
         ColumnCase{"LastByteAtTheEnd", 65535 - 7 * 128, 128, {1, 2, 3, 4, 5, 6, 7, 8}, 0x04, false},
         ColumnCase{"TwoPlanes", 300, 128, {1, 0, 3, 4, 5, 0, 7, 8}, 0x05, false},
         ColumnCase{"NoPlane", 300, 128, {1, 2}, 0x00, false},
+        ColumnCase{"MaskBitsAboveThePlanes", 300, 128, {1, 0, 3}, 0x32, false},
         ColumnCase{"Chained", 301, 320, {1, 0, 3, 4}, 0x0F, true},
         ColumnCase{"Nothing", 300, 128, {}, 0x01, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -215,6 +215,37 @@ TEST_F(Crawl, RowOfOneXSamplesOnlyTheFirstColumn) {
   }
 }
 
+// What the crawl keeps of a line beside the text index goes when the text is indexed again: the
+// rows of an indexed plane are drawn in a font that changed, at every glyph row, drawn before in
+// the font before it.
+TEST_F(Crawl, IndexedRowsAfterTheFontChangedAndTheTextIndexedAgain) {
+  index_plane();
+  ASSERT_NE(sampled_columns(0), nullptr);
+  patterned_font();
+  set_text({"Glyphs in one font, then in another"});
+  for (const bool changed : {false, true}) {
+    if (changed) {
+      font = {};
+      for (const char c : std::string("Glyphsinoefta,")) solid_glyph(c);
+      font['G'][3][4] = 0;
+      index_text();
+    }
+    for (Word yb = 0; yb < 8; ++yb) {
+      THorLine hl{};
+      Word xbegin = 0, size = 0;
+      Text2Line(hl, 0, xbegin, size, 0, yb, 9);
+      for (int x = 0; x < 320; ++x) {
+        const Byte c = nodes.front().zeile[x / 8 + 1];
+        const bool ink = c != 32 && font[c][x % 8 + 1][yb + 1] != 0;
+        ASSERT_EQ(hl[x], ink ? 9 : 0)
+            << "x " << x << " glyph row " << yb + 1 << " changed " << changed;
+      }
+    }
+  }
+  p1 = nullptr;
+  index_plane();
+}
+
 TEST_F(Crawl, ColumnsSharingAnXAreDecidedByTheFirst) {
   // Source columns 2t and 2t+1 land on x = 2t; odd x stay undrawn.
   for (int j = 0; j <= 319; ++j) plane->zeile[0].xposa[j] = static_cast<Word>(2 * (j / 2));

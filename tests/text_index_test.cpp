@@ -39,7 +39,8 @@ TEST_F(TextIndex, FindsWhatTheWalkFromTheHeadFinds) {
   for (const auto& list : lists) {
     set_list(list);
     for (Word nr = 0; nr <= 12; ++nr) {
-      ASSERT_EQ(text_line(nr), walk_from_head(nr)) << "list of " << list.size() << ", line " << nr;
+      ASSERT_EQ(text_line(nr).line, walk_from_head(nr))
+          << "list of " << list.size() << ", line " << nr;
     }
   }
 }
@@ -49,16 +50,25 @@ TEST_F(TextIndex, LongListAndLinesPastItsEnd) {
   for (Word nr = 1; nr <= 8184; ++nr) numbers.push_back(nr);
   set_list(numbers);
   for (const Word nr : {Word{1}, Word{2}, Word{4000}, Word{8184}, Word{8185}, Word{65535}}) {
-    EXPECT_EQ(text_line(nr), walk_from_head(nr)) << nr;
+    EXPECT_EQ(text_line(nr).line, walk_from_head(nr)) << nr;
   }
-  EXPECT_EQ(text_line(8185), &nodes.back());
+  EXPECT_EQ(text_line(8185).line, &nodes.back());
 }
 
+// A new list is found as it stands, and what the crawl kept of the old lines' cells is gone.
 TEST_F(TextIndex, IndexingAgainFollowsANewList) {
   set_list({1, 2, 3, 4});
+  for (const Word nr : {Word{1}, Word{3}, Word{9}}) {
+    text_line(nr).inked_cells = 0x15;
+    text_line(nr).rows_known = 0x81;
+  }
   set_list({1, 2});
-  EXPECT_EQ(text_line(3), &nodes.back());
-  EXPECT_EQ(text_line(4), &nodes.back());
+  EXPECT_EQ(text_line(3).line, &nodes.back());
+  EXPECT_EQ(text_line(4).line, &nodes.back());
+  for (const Word nr : {Word{1}, Word{3}, Word{9}}) {
+    EXPECT_EQ(text_line(nr).inked_cells, IndexedLine::cells_unknown) << nr;
+    EXPECT_EQ(text_line(nr).rows_known, 0) << nr;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "effects/starwars.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,33 @@ std::uint64_t inked_cells(const String40& zeile) {
   return cells;
 }
 
+// Bit m - 1 set for each column m of the glyph whose pixel in row l2 is inked.
+unsigned glyph_row_ink(const Tchar& glyph, Word l2) {
+  unsigned ink = 0;
+#pragma GCC unroll 8
+  for (int m = 1; m <= 8; ++m) ink |= (glyph[m][l2] != 0 ? 1u : 0u) << (m - 1);
+  return ink;
+}
+
+// The ink of each drawn cell of the line in glyph row l2, worked out the first time the line
+// is drawn in that row and kept with its index entry.
+const std::array<Byte, 40>& row_ink(IndexedLine& found, Word l2) {
+  if (found.inked_cells == IndexedLine::cells_unknown) {
+    found.inked_cells = inked_cells(found.line->zeile);
+  }
+  const unsigned row = 1u << (l2 - 1);
+  std::array<Byte, 40>& ink = found.row_ink[static_cast<std::size_t>(l2 - 1)];
+  if ((found.rows_known & row) == 0) {
+    for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
+      const int k = std::countr_zero(cells) + 1;
+      ink[static_cast<std::size_t>(k - 1)] =
+          static_cast<Byte>(glyph_row_ink(font[found.line->zeile[k]], l2));
+    }
+    found.rows_known = static_cast<Byte>(found.rows_known | row);
+  }
+  return ink;
+}
+
 }  // namespace
 
 // Zero from the start, so HorLine_a never reads stale bytes past a run.
@@ -53,19 +81,20 @@ void Text2Line(THorLine& hl, Word l, Word& xbegin, Word& size, Word ypos, Word y
   const Word l1 = static_cast<Word>(ll / 8 + 1);
   const Word l2 = static_cast<Word>(ll % 8 + 1);
   // Where a walk from text stops: line l1, or the last line.
-  const Ptext p = text_line(l1);
+  IndexedLine& found = text_line(l1);
+  const Ptext p = found.line;
   if (const SampledColumns* sampled = sampled_columns(l)) {
     // The row never steps left: the columns sampled are known, each x is written at most once
-    // and the buffer is clear, so only the inked ones need writing.
-    for (std::uint64_t cells = inked_cells(p->zeile); cells != 0; cells &= cells - 1) {
+    // and the buffer is clear, so only the inked ones need writing. A line's cells are found
+    // once and kept with its index entry, and so is the ink of its glyphs in each glyph row.
+    const std::array<Byte, 40>& ink = row_ink(found, l2);
+    for (std::uint64_t cells = found.inked_cells; cells != 0; cells &= cells - 1) {
       const int k = std::countr_zero(cells) + 1;
-      const Byte c = p->zeile[k];
-      const Tchar& glyph = font[c];
       const Word* index = &sampled->index[static_cast<std::size_t>(8 * (k - 1))];
-      for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)]; bits != 0;
-           bits &= bits - 1) {
-        const int m = std::countr_zero(bits) + 1;
-        if (glyph[m][l2] != 0) hl[index[m - 1]] = col;
+      for (unsigned bits = sampled->of_cell[static_cast<std::size_t>(k - 1)] &
+                           ink[static_cast<std::size_t>(k - 1)];
+           bits != 0; bits &= bits - 1) {
+        hl[index[std::countr_zero(bits)]] = col;
       }
     }
     return;

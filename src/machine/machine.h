@@ -82,16 +82,19 @@ class Machine final : private RasterEvents {
     }
     vga_.cpu_write_under_map_masks(offset, value, count, first_plane, planes);
   }
-  // Byte writes of the non-zero values, value i at offset + i x stride (wrapping), from the
-  // first on; a zero value makes no access. Traced access by access.
-  void memory_write8_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values) {
+  // A 16-bit write of the Map Mask to 3C4h (index 02h in the low byte), then byte writes of the
+  // non-zero values, value i at offset + i x stride (wrapping), from the first on; a zero value
+  // makes no access. Traced access by access.
+  void memory_write8_nonzero_at_stride_under_map_mask(Word offset, Word stride, Byte mask,
+                                                      std::span<const Byte> values) {
     if (trace_) [[unlikely]] {
+      port_out16(port::sequencer_index, static_cast<Word>(mask << 8 | reg::seq_map_mask));
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] != 0) memory_write8(static_cast<Word>(offset + i * stride), values[i]);
       }
       return;
     }
-    vga_.cpu_write_nonzero_at_stride(offset, stride, values);
+    vga_.cpu_write_nonzero_at_stride_under_map_mask(offset, stride, mask, values);
   }
   // Rows of `width` bytes of `value`, `stride` apart from `offset`: in each row width / 2
   // 16-bit writes upwards, then for an odd width one byte write. Traced access by access.

@@ -1,7 +1,6 @@
 #include "machine/vga_adapter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace quor::pc {
@@ -125,18 +124,32 @@ void VgaAdapter::cpu_write_under_map_masks(Word offset, Byte value, Word count, 
   map_mask_changed();
 }
 
-void VgaAdapter::cpu_write_nonzero_at_stride(Word offset, Word stride,
-                                             std::span<const Byte> values) {
-  const unsigned mask = seq_[reg::seq_map_mask] & 0x0Fu;
+void VgaAdapter::cpu_write_nonzero_at_stride_under_map_mask(Word offset, Word stride, Byte mask,
+                                                            std::span<const Byte> values) {
+  seq_index_ = reg::seq_map_mask;
+  seq_[reg::seq_map_mask] = mask;
+  map_mask_changed();
   const std::size_t last = offset + std::size_t{stride} * values.size() - stride;
-  if (!chain4() && mask != 0 && (mask & (mask - 1)) == 0 && last < plane_bytes) [[likely]] {
+  // The plane a mask of one plane enables, -1 for any other mask.
+  static constexpr std::array<signed char, 16> only_plane = {-1, 0,  1,  -1, 2,  -1, -1, -1,
+                                                             3,  -1, -1, -1, -1, -1, -1, -1};
+  const int plane = only_plane[mask & 0x0Fu];
+  if (!chain4() && plane >= 0 && last < plane_bytes) [[likely]] {
     // One plane enabled and no write past the window's end: each write is one byte of its
-    // group, the groups 4 x stride bytes apart.
-    Byte* at = &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(std::countr_zero(mask))];
+    // group, the groups 4 x stride bytes apart; eight at a time from one address, so that each
+    // write's address is that one's plus a multiple of the step.
+    Byte* at = &memory_[4 * std::size_t{offset} + static_cast<std::size_t>(plane)];
+    const std::size_t step = 4 * std::size_t{stride};
+    const Byte* v = values.data();
+    std::size_t left = values.size();
+    for (; left >= 8; left -= 8, v += 8, at += 8 * step) {
 #pragma GCC unroll 8
-    for (const Byte v : values) {
-      if (v != 0) *at = v;
-      at += 4 * std::size_t{stride};
+      for (std::size_t k = 0; k < 8; ++k) {
+        if (v[k] != 0) at[k * step] = v[k];
+      }
+    }
+    for (; left > 0; --left, ++v, at += step) {
+      if (*v != 0) *at = *v;
     }
     return;
   }
@@ -158,6 +171,7 @@ void VgaAdapter::cpu_fill_rows(Word offset, Byte value, Word width, Word rows, W
     const std::size_t n = 4 * std::size_t{width};
     for (Byte* row = group(offset); rows > 0; --rows, row += 4 * std::size_t{stride}) {
       std::size_t i = 0;
+#pragma GCC unroll 4
       for (; i + 64 <= n; i += 64) std::memcpy(row + i, &fill64, 64);
       for (; i + 16 < n; i += 16) std::memcpy(row + i, &fill16, 16);
       std::memcpy(row + n - 16, &fill16, 16);

@@ -95,9 +95,11 @@ class VgaAdapter {
                                  std::span<const Byte> planes);
   // The Map Mask of write i of such a run.
   static Byte run_map_mask(std::span<const Byte> planes, int first_plane, Word i);
-  // Writes each non-zero byte of `values`, value i at offset + i x stride (wrapping), as
+  // Loads the Map Mask with `mask` through the sequencer's ports (index 02h, then the mask), then
+  // writes each non-zero byte of `values`, value i at offset + i x stride (wrapping), as
   // cpu_write does, in order; a zero byte is not written.
-  void cpu_write_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values);
+  void cpu_write_nonzero_at_stride_under_map_mask(Word offset, Word stride, Byte mask,
+                                                  std::span<const Byte> values);
   // Fills `rows` rows of `width` bytes with `value`, the rows `stride` apart from `offset`
   // (wrapping), leaving the planes as the writes one by one would.
   void cpu_fill_rows(Word offset, Byte value, Word width, Word rows, Word stride);

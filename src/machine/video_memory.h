@@ -34,10 +34,12 @@ inline void write8_under_map_masks(Word offset, Byte value, Word count, int firs
   installed().memory_write8_under_map_masks(offset, value, count, first_plane, planes);
 }
 
-// A column of byte writes: values[i] at offset + i x stride for each non-zero value, from the
+// A column of byte writes under one Map Mask: the mask loaded (one 16-bit write to 3C4h, index
+// 02h in the low byte), then values[i] at offset + i x stride for each non-zero value, from the
 // first on; a zero value is not written.
-inline void write8_nonzero_at_stride(Word offset, Word stride, std::span<const Byte> values) {
-  installed().memory_write8_nonzero_at_stride(offset, stride, values);
+inline void write8_nonzero_at_stride_under_map_mask(Word offset, Word stride, Byte mask,
+                                                    std::span<const Byte> values) {
+  installed().memory_write8_nonzero_at_stride_under_map_mask(offset, stride, mask, values);
 }
 // A rectangle of string stores: per row, rep stosw of width / 2 words of value doubled, then
 // stosb for an odd width; the rows stride apart from offset.

@@ -8,25 +8,28 @@ namespace quor {
 
 namespace {
 
-// by_number[n]: the first line numbered n, null where no line has that number.
-std::vector<Ptext> by_number;
-Ptext last_line = nullptr;
+// by_number[n]: the first line numbered n, the last line where no line has that number; numbers
+// past its end find past_end, the last line.
+std::vector<IndexedLine> by_number;
+IndexedLine past_end{};
 
 }  // namespace
 
 void index_text() {
-  by_number.clear();
-  last_line = nullptr;
+  std::vector<Ptext> first_of_number;
+  Ptext last_line = nullptr;
   for (Ptext p = text; p != nullptr; p = p->next) {
-    if (p->nr >= by_number.size()) by_number.resize(std::size_t{p->nr} + 1, nullptr);
-    if (by_number[p->nr] == nullptr) by_number[p->nr] = p;
+    if (p->nr >= first_of_number.size()) first_of_number.resize(std::size_t{p->nr} + 1, nullptr);
+    if (first_of_number[p->nr] == nullptr) first_of_number[p->nr] = p;
     last_line = p;
   }
+  by_number.clear();
+  for (const Ptext p : first_of_number) by_number.push_back({p != nullptr ? p : last_line});
+  past_end = {last_line};
 }
 
-Ptext text_line(Word nr) {
-  if (nr < by_number.size() && by_number[nr] != nullptr) return by_number[nr];
-  return last_line;
+IndexedLine& text_line(Word nr) {
+  return nr < by_number.size() ? by_number[nr] : past_end;
 }
 
 }  // namespace quor

@@ -66,13 +66,13 @@ void PutStar_A(const Tpoint* stars, Word pagey, Word count) {
 }
 
 void Putvl_a(Word x, Word y, const Tvertline& column, Word count) {
-  load_map_mask(plane_bit(x));
   const Word offset = static_cast<Word>((y << PITCH_SHIFT) + x / 4);
-  // A column holds 8 bytes; a longer count finds only background below it. Each inked byte
-  // is written from the top down, LineBytes apart, the machine making them in one call.
+  // A column holds 8 bytes; a longer count finds only background below it. The Map Mask of x's
+  // plane is loaded, then each inked byte written from the top down, LineBytes apart, the
+  // machine making them in one call.
   const int rows = std::min<int>(count, Tvertline::high);
-  vram::write8_nonzero_at_stride(offset, LineBytes,
-                                 std::span(column.data(), static_cast<std::size_t>(rows)));
+  vram::write8_nonzero_at_stride_under_map_mask(
+      offset, LineBytes, plane_bit(x), std::span(column.data(), static_cast<std::size_t>(rows)));
 }
 
 void Clrscreen_a() {
