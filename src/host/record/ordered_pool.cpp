@@ -53,7 +53,8 @@ void OrderedPool::work() {
     slot.delivery = std::move(delivery);
     slot.error = error;
     slot.done = true;
-    job_done_.notify_all();
+    // The caller waits for the front job alone: any other done wakes it for nothing.
+    if (&slot == &slots_.front()) job_done_.notify_all();
   }
 }
 
