@@ -98,8 +98,9 @@ TEST(EncoderPlan, WorkersAndThreadsForTheMemoryAndProcessors) {
     EXPECT_EQ(plan.bytes, static_cast<std::uint64_t>(host::own_mib * (1 << 20)) +
                               static_cast<std::uint64_t>(plan.workers) * plan.worker_bytes);
   }
-  // The goal on 15 processors at the default size: the whole recording in 1 GiB.
-  EXPECT_LE(host::plan_encoders(kind_of("a.mp4"), {1280, 960}, 15, 15, 21 * gib).bytes, gib);
+  // The goal on 15 processors at the default size: the whole recording in 1 GB.
+  EXPECT_LE(host::plan_encoders(kind_of("a.mp4"), {1280, 960}, 15, 15, 21 * gib).bytes,
+            1'000'000'000u);
 }
 
 // The encoded bytes depend on the threads: they follow from the size and the processors alone.

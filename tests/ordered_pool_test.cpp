@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -70,6 +73,35 @@ TEST(OrderedPool, DeliveriesRunInTheCallersThreadAndJobsOnWorkersUnlessThereIsOn
     EXPECT_EQ(delivery_threads.size(), static_cast<std::size_t>(c.jobs));
     for (const std::thread::id id : delivery_threads) EXPECT_EQ(id, caller);
     for (const std::thread::id id : job_threads) EXPECT_EQ(id == caller, c.jobs_on_caller);
+  }
+}
+
+// Jobs may wait for a busy worker rather than wake one, but not once the caller waits for them:
+// every worker then takes one. Each job here ends only when all of them run at once (or after
+// a few seconds, counted as a failure); they are added slowly, so that each finds the workers
+// before it awake.
+TEST(OrderedPool, JobsLeftWhenTheCallerWaitsRunAtOnce) {
+  for (const int workers : {2, 4}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    std::atomic<int> alone{0};
+    OrderedPool pool(workers);
+    for (int job = 0; job < workers; ++job) {
+      pool.add([&]() -> OrderedPool::Delivery {
+        std::unique_lock lock(mutex);
+        ++running;
+        changed.notify_all();
+        if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return running >= workers; })) {
+          ++alone;
+        }
+        return nullptr;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pool.finish();
+    EXPECT_EQ(alone, 0);
   }
 }
 

@@ -19,7 +19,7 @@
 namespace quor::host {
 
 // The share of an encoder's fixed memory that one processor is to carry.
-constexpr double fixed_mib_per_processor = 48;
+constexpr double fixed_mib_per_processor = 42;
 // quor's own memory apart from its workers.
 constexpr double own_mib = 20;
 

@@ -33,7 +33,11 @@ void OrderedPool::stop() {
 void OrderedPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    job_added_.wait(lock, [this] { return stopping_ || started_ < slots_.size(); });
+    while (!stopping_ && started_ == slots_.size()) {
+      ++sleeping_;
+      job_added_.wait(lock);
+      --sleeping_;
+    }
     if (stopping_) return;
     Slot& slot = slots_[started_++];
     Job job = std::move(slot.job);
@@ -49,7 +53,8 @@ void OrderedPool::work() {
     slot.delivery = std::move(delivery);
     slot.error = error;
     slot.done = true;
-    job_done_.notify_all();
+    // The caller waits for the front job alone: any other done wakes it for nothing.
+    if (&slot == &slots_.front()) job_done_.notify_all();
   }
 }
 
@@ -71,12 +76,19 @@ void OrderedPool::add(Job job) {
   deliver(queue_limit_);
 }
 
+// A worker that finishes its job takes the next without sleeping, so a job may wait for one
+// that is busy: one asleep is woken (a system call, and often a processor brought out of idle)
+// only when the jobs not taken outnumber the workers awake, or when the caller is about to wait
+// (deliver).
 void OrderedPool::queue(Job job) {
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     slots_.push_back({std::move(job), {}, {}, false});
+    wake =
+        sleeping_ > 0 && slots_.size() - started_ > static_cast<std::size_t>(workers_ - sleeping_);
   }
-  job_added_.notify_one();
+  if (wake) job_added_.notify_one();
 }
 
 void OrderedPool::finish() {
@@ -94,6 +106,8 @@ void OrderedPool::deliver(std::size_t waiting) {
     if (slots_.empty()) return;
     if (!slots_.front().done) {
       if (slots_.size() <= waiting) return;
+      // Nothing for the caller to do meanwhile: every job not taken gets a worker.
+      if (sleeping_ > 0 && started_ < slots_.size()) job_added_.notify_all();
       job_done_.wait(lock, [this] { return slots_.front().done; });
     }
     Slot slot = std::move(slots_.front());

@@ -63,6 +63,7 @@ class OrderedPool {
   std::condition_variable job_added_, job_done_;
   std::deque<Slot> slots_;   // in the order added; a worker holds a reference to its slot
   std::size_t started_ = 0;  // slots at the front that a worker has taken
+  int sleeping_ = 0;         // workers waiting for a job
   bool stopping_ = false;
   Job first_;  // the first job, held until a second one starts the workers
   std::vector<std::thread> threads_;

@@ -36,11 +36,11 @@ std::vector<std::string> lossy_encoder(std::vector<std::string> encoder) {
   return args;
 }
 
-// Twenty pictures of lookahead, not medium's forty: an encoder holds half as many of them,
-// which lets a third one run in the same memory, at the same size and SSIM on the demo.
+// Ten pictures of lookahead, not medium's forty: each one held costs an encoder about 35 bytes
+// a pixel, and on the demo a deeper one buys neither size nor quality.
 const std::vector<std::string> h264 =
     lossy_encoder({"-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "18",
-                   "-rc-lookahead", "20"});
+                   "-rc-lookahead", "10"});
 const std::vector<std::string> vp9 =
     lossy_encoder({"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-deadline", "good",
                    "-cpu-used", "4", "-row-mt", "1"});
@@ -90,12 +90,12 @@ const std::vector<RecordingKind>& table() {
       {".webp", "animated WebP", exact, vga_size, WebpSink{}, {10, 32}},
       {".mp4", "H.264 video", lossy, video_size,
        chunked(VideoFormat::mp4, h264, h264_threads, {"-movflags", "+faststart", "-f", "mp4"}),
-       ffmpeg_memory(57, 120, 1, 18)},
+       ffmpeg_memory(57, 85, 1, 18)},
       {".webm", "VP9 video", lossy, video_size,
        chunked(VideoFormat::webm, vp9, vp9_threads, {"-f", "webm"}), ffmpeg_memory(74, 130, 8, 1)},
       {".mkv", "H.264 video in Matroska", lossy, video_size,
        chunked(VideoFormat::mkv, h264, h264_threads, {"-f", "matroska"}),
-       ffmpeg_memory(57, 120, 1, 18)},
+       ffmpeg_memory(57, 85, 1, 18)},
       {".mov", "QuickTime Animation video", exact, vga_size,
        whole(VideoFormat::mov,
              {"-vf", four_by_three, "-c:v", "qtrle", "-pix_fmt", "rgb24", "-f", "mov"}),
