@@ -261,8 +261,10 @@ TEST_F(WindowTest, PauseHoldsTheDemoCtrlF5SavesTheRefreshOnScreenTheNextKeyGoesO
 // is a refresh of the demo (inside the outline drawn on its edge); Ctrl+F12 in the demo's window
 // closes and opens it again without reaching the PC.
 TEST_F(WindowTest, InspectOpensTheInspectorBesideTheDemoCtrlF12ClosesAndOpensIt) {
-  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 200);
-  start_quor({"--inspect", "--frames", "105"});
+  // Long enough that the pause, after the second window has appeared, comes before the end even
+  // on a busy machine, and every refresh it may hold is among those recorded.
+  const std::vector<PngImage> refreshes = recorded_refreshes(folder_.path(), 800);
+  start_quor({"--inspect", "--frames", "400"});
   const ::Window window = wait_for_quor_window();
   ASSERT_NE(window, 0u);
   const auto inspector = display_.wait_for_window("Quor inspector", 10s);
