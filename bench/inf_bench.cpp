@@ -47,14 +47,15 @@ void BM_DumpBesideBuild(benchmark::State& state) {
   }
   // Row 80's height, a row the crawl never draws: no rule is broken.
   if (state.range(0) == 1) ++file[2 + 642 * 80];
-  const inf::BuildSources sources = inf::dumped_build_sources(inf::dump_resource(file, "Quor.inf"));
+  const inf::BuildSources sources =
+      inf::dumped_build_sources(inf::dump_resource(file, "Quor.inf", false));
   std::vector<double> dumps, builds;
   for (auto _ : state) {
     const auto start = Clock::now();
     // By turns, so that both see the same machine.
     for (int i = 0; i < 20; ++i) {
-      dumps.push_back(
-          seconds_of([&] { benchmark::DoNotOptimize(inf::dump_resource(file, "Quor.inf")); }));
+      dumps.push_back(seconds_of(
+          [&] { benchmark::DoNotOptimize(inf::dump_resource(file, "Quor.inf", false)); }));
       builds.push_back(seconds_of([&] { benchmark::DoNotOptimize(inf::build_resource(sources)); }));
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
