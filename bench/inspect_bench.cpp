@@ -1,5 +1,5 @@
-// The inspector's panel drawn once (what the page and the window pay a demo frame while it is
-// open), beside a memcpy of the panel's pixels, the least a picture of its size costs.
+// Drawing the inspector's panel once, the cost each frame while it is open, beside copying as
+// many bytes: the least any picture of that size can cost.
 
 #include <benchmark/benchmark.h>
 

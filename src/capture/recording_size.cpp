@@ -10,4 +10,10 @@ bool recording_takes(Size size, bool exact) {
   return even && (!exact || whole_enlargement(size.w, size.h).has_value());
 }
 
+std::string recording_sizes_text(bool exact) {
+  if (exact) return "a whole multiple of 320x200 per side, as 640x400 or 1600x1200";
+  return "even sides, from 2x2 up to " + std::to_string(largest_recording.w) + "x" +
+         std::to_string(largest_recording.h) + ", as 1280x960";
+}
+
 }  // namespace quor::capture

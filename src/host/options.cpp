@@ -39,7 +39,9 @@ CLI::Validator size_check() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (!parse_size(value)) {
-          return "expected WxH with even W from 2 to 7680 and even H from 2 to 4320, as 1280x960";
+          return "expected WxH with even W from 2 to " +
+                 std::to_string(capture::largest_recording.w) + " and even H from 2 to " +
+                 std::to_string(capture::largest_recording.h) + ", as 1280x960";
         }
         return {};
       },
@@ -183,10 +185,9 @@ Options parse_command_line(int argc, char** argv) {
     }
     o.size = parse_size(size);
     if (o.size && !takes_size(*recording_kind(*o.record), *o.size)) {
-      throw CLI::ValidationError(
-          "--size", size + ": " + *o.record +
-                        " keeps every pixel exact, so its size is a whole multiple of 320x200 "
-                        "per side, as 640x400 or 1600x1200");
+      throw CLI::ValidationError("--size", size + ": " + *o.record +
+                                               " keeps every pixel exact, so its size is " +
+                                               capture::recording_sizes_text(true));
     }
   } catch (const CLI::CallForHelp& e) {
     std::exit(app.exit(e));

@@ -36,10 +36,8 @@ EMSCRIPTEN_KEEPALIVE int quor_export_gif(int from, int to, int width, int height
   if (!range_fits(from, to)) return usage_error;
   const auto enlargement = quor::capture::whole_enlargement(width, height);
   if (!enlargement || !quor::capture::recording_takes({width, height}, true)) {
-    std::fprintf(stderr,
-                 "quor: %dx%d: a GIF keeps every pixel exact, so its size is a whole multiple of "
-                 "320x200 per side, as 640x400 or 1600x1200\n",
-                 width, height);
+    std::fprintf(stderr, "quor: %dx%d: a GIF keeps every pixel exact, so its size is %s\n", width,
+                 height, quor::capture::recording_sizes_text(true).c_str());
     return usage_error;
   }
   const auto bytes = quor::web::read_demo_file(quor::resource_file_name);
@@ -53,10 +51,8 @@ EMSCRIPTEN_KEEPALIVE int quor_export_gif(int from, int to, int width, int height
 EMSCRIPTEN_KEEPALIVE int quor_export_video(int from, int to, int width, int height) {
   if (!range_fits(from, to)) return usage_error;
   if (!quor::capture::recording_takes({width, height}, false)) {
-    std::fprintf(stderr,
-                 "quor: %dx%d: a video's size has even sides, from 2x2 up to 7680x4320, as "
-                 "1280x960\n",
-                 width, height);
+    std::fprintf(stderr, "quor: %dx%d: a video's size has %s\n", width, height,
+                 quor::capture::recording_sizes_text(false).c_str());
     return usage_error;
   }
   const auto bytes = quor::web::read_demo_file(quor::resource_file_name);

@@ -62,7 +62,7 @@ void InspectorWindow::draw() {
   panel_->draw(*session_, pointer_);
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (!target) return;
-  // The panel's words hold R, G, B, A in memory: SDL's RGBA32.
+  // Each 32-bit pixel holds the bytes R, G, B, A in that order: SDL_PIXELFORMAT_RGBA32.
   SDL_Surface* panel = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(panel_->rgba().data()), inspect::Panel::width,
       inspect::Panel::height, 32, inspect::Panel::width * 4, SDL_PIXELFORMAT_RGBA32);

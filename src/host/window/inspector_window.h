@@ -1,7 +1,7 @@
 #pragma once
-// The inspector in a window of its own beside the demo's, drawn through the same panel as the
-// page's (inspect/panel.h): live once a demo frame, and again while the demo is paused as the
-// pointer moves over it. Closing it leaves the demo playing.
+// A second window beside the demo's with the inspector's panel (inspect/panel.h, which the web
+// page draws too): redrawn after each frame, and while paused whenever the pointer moves over
+// it. Closing it leaves the demo playing.
 
 #include <SDL.h>
 
