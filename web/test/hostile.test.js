@@ -249,7 +249,10 @@ describe('files picked or dropped', () => {
     fs.writeFileSync(file, default_inf());
     await page.evaluate(() => document.body.append(Object.assign(document.createElement('input'), { type: 'file', id: 'stale', hidden: true })));
     await page.setInputFiles('#stale', file);
+    const picked = fs.statSync(file).mtime;
     fs.writeFileSync(file, 'changed');
+    // The browser notices a change by the file's time, which a coarse clock may leave equal.
+    fs.utimesSync(file, picked, new Date(picked.getTime() - 60_000));
     const transfer = await page.evaluateHandle(() => {
       const data = new DataTransfer();
       data.items.add(document.getElementById('stale').files[0]);
