@@ -199,44 +199,31 @@ TEST(RecordRaces, TwoRunsToOnePathLeaveOneOfTheirRecordingsWhole) {
   }
 }
 
-// A name that the run is to give a picture turned into a folder while it runs: the run fails in
-// one line, and the folder holds the earlier run whole (or, had the folder come too late, the
-// new one whole), never some of each.
-TEST(RecordRaces, PictureNameTurnedIntoAFolderLeavesOneRunWhole) {
+// A name that the run is to give a picture turned into a folder while it runs, after the run
+// has put its first new pictures in place: the run fails in one line, and the folder holds the
+// earlier run whole, without the pictures this one had placed.
+TEST(RecordRaces, PictureNameTurnedIntoAFolderLeavesTheEarlierRunWhole) {
   ScratchFolder folder;
   test::write_busy_demo(folder / "Quor.inf");
-  const std::vector<std::string> args = {"--record", "pictures", "--frames", "2000",
-                                         "--from",   "2",        "--jobs",   "2"};
-  std::string line;
-  for (const std::string& a : args) line += " " + a;
-  ASSERT_EQ(run_quor(folder.path(), line).exit_code, 0);
-  fs::rename(folder / "pictures", folder / "new-run");
-  const auto new_run = tree_of(folder / "new-run");
-  fs::remove_all(folder / "new-run");
   ASSERT_EQ(run_quor(folder.path(), "--record pictures --frames 40").exit_code, 0);
   const auto old_run = tree_of(folder / "pictures");
 
   const fs::path err = folder.path().parent_path() / (folder.path().filename().string() + ".err");
-  const Job job(folder.path(), args, err);
-  // Once the picture is made, under its temporary name: the folder meets it when it is put in
-  // place.
+  const Job job(folder.path(), {"--record", "pictures", "--frames", "2000", "--jobs", "2"}, err);
+  // Frame 50 has no earlier picture in its way: it takes its name as soon as it is written.
   wait_until([&] {
     std::error_code error;
-    for (const auto& e : fs::directory_iterator(folder / "pictures", error)) {
-      if (e.path().filename().string().starts_with("frame-00100.png.")) return true;
-    }
-    return false;
+    return fs::file_size(folder / "pictures" / "frame-00050.png", error) > 0;
   });
-  ASSERT_TRUE(fs::create_directory(folder / "pictures" / "frame-00100.png"));
+  ASSERT_TRUE(fs::create_directory(folder / "pictures" / "frame-01900.png"));
   const int code = job.wait();
   const std::string said = bytes_of(err);
   fs::remove(err);
-  fs::remove(folder / "pictures" / "frame-00100.png");
-  const auto left = tree_of(folder / "pictures");
-  EXPECT_TRUE(left == old_run || left == new_run) << "a mixture, or temporaries";
+  fs::remove(folder / "pictures" / "frame-01900.png");
+  EXPECT_EQ(tree_of(folder / "pictures"), old_run) << "a mixture, or temporaries";
   EXPECT_EQ(code, 1);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("frame-00100.png"), std::string::npos) << said;
+  EXPECT_NE(said.find("frame-01900.png"), std::string::npos) << said;
 }
 
 TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {

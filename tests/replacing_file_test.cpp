@@ -44,6 +44,9 @@ void write_text(ReplacingFile& file, const std::string& text) {
   file.write(text.data(), text.size());
 }
 
+using Temporary = ReplacingFile::Temporary;
+constexpr Temporary temporaries[] = {Temporary::named, Temporary::unnamed_until_placed};
+
 TEST(ReplacingFile, OldFileStaysUntilTheCommitReplacesIt) {
   ScratchFolder folder;
   put_text(folder / "out", "old");
@@ -112,27 +115,89 @@ TEST(CommitTogether, PutsEveryFileInPlaceAndTakesTheRestAwayOrLeavesAllAsItWas) 
   }
 }
 
+// A file placed early on a free name: there at once, kept by a commit (alone or together),
+// gone again when never committed, unless someone else's file was put in its place meanwhile;
+// a name already taken is left to the commit.
+TEST(ReplacingFile, PlacedOnAFreeNameGoesAgainUnlessCommitted) {
+  enum class End { commit, commit_together, commit_together_fails, destroyed, name_retaken };
+  for (const Temporary temporary : temporaries)
+    for (const End end : {End::commit, End::commit_together, End::commit_together_fails,
+                          End::destroyed, End::name_retaken}) {
+      SCOPED_TRACE(static_cast<int>(end));
+      SCOPED_TRACE(static_cast<int>(temporary));
+      ScratchFolder folder;
+      put_text(folder / "taken", "old");
+      std::vector<ReplacingFile> made;
+      for (const char* name : {"free", "taken"}) {
+        write_text(made.emplace_back(folder / name, temporary), std::string("new ") + name);
+      }
+      EXPECT_TRUE(made[0].place_if_free());
+      EXPECT_FALSE(made[1].place_if_free());
+      EXPECT_TRUE(made[0].placed());
+      EXPECT_FALSE(made[1].placed());
+      EXPECT_EQ(text_of(folder / "free"), "new free");
+      EXPECT_EQ(text_of(folder / "taken"), "old");
+      EXPECT_TRUE(fs::exists(made[1].temporary())) << "the file left to the commit has a name";
+      EXPECT_THROW(made[0].place_if_free(), WriteError);
+      std::map<std::string, std::string> after = {{"taken", "old"}};
+      switch (end) {
+        case End::commit:
+          made[0].commit();
+          made[1].commit();
+          after = {{"free", "new free"}, {"taken", "new taken"}};
+          break;
+        case End::commit_together:
+          files::commit_together(made, {});
+          after = {{"free", "new free"}, {"taken", "new taken"}};
+          break;
+        case End::commit_together_fails:
+          fs::create_directory(folder / "in-the-way");
+          EXPECT_THROW(files::commit_together(made, std::vector<fs::path>{folder / "in-the-way"}),
+                       WriteError);
+          EXPECT_EQ(text_of(folder / "free"), "new free");
+          after["in-the-way"] = "(folder)";
+          break;
+        case End::destroyed:
+          break;
+        case End::name_retaken:
+          put_text(folder / "theirs", "someone else's");
+          fs::rename(folder / "theirs", folder / "free");
+          after["free"] = "someone else's";
+          break;
+      }
+      made.clear();
+      EXPECT_EQ(contents_of(folder.path()), after);
+    }
+}
+
 TEST(ReplacingFile, UncommittedFileLeavesTheOldOneAndNoTemporary) {
-  ScratchFolder folder;
-  put_text(folder / "out", "old");
-  {
-    ReplacingFile file(folder / "out");
-    write_text(file, "half");
+  for (const Temporary temporary : temporaries) {
+    for (const bool closed : {false, true}) {
+      ScratchFolder folder;
+      put_text(folder / "out", "old");
+      {
+        ReplacingFile file(folder / "out", temporary);
+        write_text(file, "half");
+        if (closed) file.close();
+      }
+      EXPECT_EQ(text_of(folder / "out"), "old");
+      EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+    }
   }
-  EXPECT_EQ(text_of(folder / "out"), "old");
-  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
 }
 
 TEST(ReplacingFile, NewFileGetsTheModeOfAnyNewFile) {
   ScratchFolder folder;
-  for (const mode_t mask : {022, 077, 002}) {
-    const mode_t previous = umask(mask);
-    ReplacingFile file(folder / "out");
-    file.commit();
-    umask(previous);
-    struct stat status {};
-    ASSERT_EQ(stat((folder / "out").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  for (const Temporary temporary : temporaries) {
+    for (const mode_t mask : {022, 077, 002}) {
+      const mode_t previous = umask(mask);
+      ReplacingFile file(folder / "out", temporary);
+      file.commit();
+      umask(previous);
+      struct stat status {};
+      ASSERT_EQ(stat((folder / "out").c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
   }
 }
 
@@ -164,13 +229,16 @@ TEST(ReplacingFile, WritersToOneTargetEachHaveTheirOwnTemporary) {
 TEST(ReplacingFile, LongestNameGetsATemporaryOfItsOwn) {
   ScratchFolder folder;
   const std::string name(NAME_MAX, 'x');
-  ReplacingFile file(folder / name);
-  EXPECT_LE(file.temporary().filename().string().size(), std::size_t{NAME_MAX});
-  EXPECT_EQ(file.temporary().parent_path(), folder.path());
-  write_text(file, "long");
-  file.commit();
-  EXPECT_EQ(text_of(folder / name), "long");
-  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{name});
+  for (const Temporary temporary : temporaries) {
+    ReplacingFile file(folder / name, temporary);
+    write_text(file, "long");
+    file.close();
+    EXPECT_LE(file.temporary().filename().string().size(), std::size_t{NAME_MAX});
+    EXPECT_EQ(file.temporary().parent_path(), folder.path());
+    file.commit();
+    EXPECT_EQ(text_of(folder / name), "long");
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{name});
+  }
 }
 
 TEST(ReplacingFile, UnusableTargetsFailAtOnceNamingThem) {
@@ -182,12 +250,14 @@ TEST(ReplacingFile, UnusableTargetsFailAtOnceNamingThem) {
   } cases[] = {{folder / "folder", "is a folder"},
                {folder / "missing" / "out", "No such file or directory"},
                {"", "is not a file name"}};
-  for (const auto& c : cases) {
-    try {
-      ReplacingFile file(c.target);
-      ADD_FAILURE() << c.target << " was accepted";
-    } catch (const WriteError& e) {
-      EXPECT_EQ(e.what(), c.target.string() + ": " + c.reason);
+  for (const Temporary temporary : temporaries) {
+    for (const auto& c : cases) {
+      try {
+        ReplacingFile file(c.target, temporary);
+        ADD_FAILURE() << c.target << " was accepted";
+      } catch (const WriteError& e) {
+        EXPECT_EQ(e.what(), c.target.string() + ": " + c.reason);
+      }
     }
   }
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"folder"});
@@ -195,14 +265,14 @@ TEST(ReplacingFile, UnusableTargetsFailAtOnceNamingThem) {
 
 // In a child process with a file size limit, as on a full disk: 0 when the write failed
 // with WriteError and left the old file and no temporary, something else otherwise.
-int fill_the_disk(const fs::path& target, std::size_t bytes, bool close_only) {
+int fill_the_disk(const fs::path& target, std::size_t bytes, bool close_only, Temporary temporary) {
   const pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      ReplacingFile file(target);
+      ReplacingFile file(target, temporary);
       const std::string text(bytes, 'x');
       write_text(file, text);
       if (close_only) {
@@ -226,9 +296,11 @@ TEST(ReplacingFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
   // Caught at the write or only at the flush that closes the file.
   for (const std::size_t bytes : {std::size_t{100'000}, std::size_t{5000}}) {
     for (const bool close_only : {true, false}) {
-      EXPECT_EQ(fill_the_disk(folder / "out", bytes, close_only), 0) << bytes;
-      EXPECT_EQ(text_of(folder / "out"), "old");
-      EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+      for (const Temporary temporary : temporaries) {
+        EXPECT_EQ(fill_the_disk(folder / "out", bytes, close_only, temporary), 0) << bytes;
+        EXPECT_EQ(text_of(folder / "out"), "old");
+        EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
+      }
     }
   }
 }

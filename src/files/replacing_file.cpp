@@ -101,17 +101,32 @@ void set_aside(const std::filesystem::path& path, std::vector<Renamed>& done,
   aside.push_back(name);
 }
 
+// A new file without a name in the target's folder, open for writing; -1 where the filesystem
+// cannot make one, or where it could not be named later (no /proc to name it through).
+int create_unnamed(const std::filesystem::path& target) {
+  static const bool nameable = access("/proc/self/fd", X_OK) == 0;
+  if (!nameable) return -1;
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  return open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+}
+
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {
+ReplacingFile::ReplacingFile(std::filesystem::path target, Temporary temporary)
+    : target_(std::move(target)) {
   refuse_folder(target_);
-  const int fd = create_unique(temporary_prefix(target_), ".part", O_WRONLY, target_, temporary_);
-  pending_ = true;
+  const std::string prefix = temporary_prefix(target_);
+  int fd = temporary == Temporary::unnamed_until_placed ? create_unnamed(target_) : -1;
+  unnamed_ = fd >= 0;
+  if (!unnamed_) {
+    fd = create_unique(prefix, ".part", O_WRONLY, target_, temporary_);
+    pending_ = true;
+  }
   stream_.reset(fdopen(fd, "wb"));
   if (!stream_) {
     const int error = errno;
     ::close(fd);
-    remove_temporary();
+    remove_uncommitted();
     throw WriteError(target_, std::strerror(error));
   }
 }
@@ -120,30 +135,48 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       stream_(std::move(other.stream_)),
-      pending_(other.pending_) {
+      pending_(other.pending_),
+      unnamed_(other.unnamed_),
+      placed_(other.placed_),
+      placed_device_(other.placed_device_),
+      placed_inode_(other.placed_inode_) {
   other.pending_ = false;
+  other.unnamed_ = false;
 }
 
 ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
   if (this != &other) {
     stream_.reset();
-    remove_temporary();
+    remove_uncommitted();
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     stream_ = std::move(other.stream_);
     pending_ = other.pending_;
+    unnamed_ = other.unnamed_;
+    placed_ = other.placed_;
+    placed_device_ = other.placed_device_;
+    placed_inode_ = other.placed_inode_;
     other.pending_ = false;
+    other.unnamed_ = false;
   }
   return *this;
 }
 
 ReplacingFile::~ReplacingFile() {
   stream_.reset();
-  remove_temporary();
+  remove_uncommitted();
 }
 
-void ReplacingFile::remove_temporary() noexcept {
-  if (pending_) unlink(temporary_.c_str());
+void ReplacingFile::remove_uncommitted() noexcept {
+  if (pending_ && !placed_) unlink(temporary_.c_str());
+  if (pending_ && placed_) {
+    // Only this file: one put there meanwhile by someone else stays.
+    struct stat status {};
+    if (lstat(target_.c_str(), &status) == 0 && status.st_dev == placed_device_ &&
+        status.st_ino == placed_inode_) {
+      unlink(target_.c_str());
+    }
+  }
   pending_ = false;
 }
 
@@ -153,25 +186,73 @@ void ReplacingFile::write(const void* bytes, std::size_t size) {
   }
 }
 
+void ReplacingFile::flush() {
+  errno = 0;
+  if (std::fflush(stream_.get()) != 0 || std::ferror(stream_.get())) {
+    throw WriteError(target_, errno != 0 ? std::strerror(errno) : "could not be written");
+  }
+}
+
+bool ReplacingFile::link_unnamed(const std::filesystem::path& name) {
+  char open_file[40];
+  std::snprintf(open_file, sizeof open_file, "/proc/self/fd/%d", fileno(stream_.get()));
+  if (linkat(AT_FDCWD, open_file, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    unnamed_ = false;
+    pending_ = true;
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  throw WriteError(target_, std::strerror(errno));
+}
+
 void ReplacingFile::close() {
   if (!stream_) return;
-  errno = 0;
-  const bool flushed = std::fflush(stream_.get()) == 0 && !std::ferror(stream_.get());
-  int error = errno;
-  const bool closed = std::fclose(stream_.release()) == 0;
-  if (flushed && !closed) error = errno;
-  if (!flushed || !closed) {
-    throw WriteError(target_, error != 0 ? std::strerror(error) : "could not be written");
+  flush();
+  if (unnamed_) {
+    const std::string prefix = temporary_prefix(target_);
+    for (int attempt = 0; unnamed_; ++attempt) {
+      if (attempt == name_tries) throw WriteError(target_, "no unused temporary name beside it");
+      const std::filesystem::path name = prefix + random_letters() + ".part";
+      if (link_unnamed(name)) temporary_ = name;
+    }
   }
+  if (std::fclose(stream_.release()) != 0) throw WriteError(target_, std::strerror(errno));
 }
 
 void ReplacingFile::commit() {
   close();
   if (!pending_) throw WriteError(target_, "was already written");
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!placed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     throw WriteError(target_, std::strerror(errno));
   }
   pending_ = false;
+}
+
+bool ReplacingFile::place_if_free() {
+  if (placed_ || (!pending_ && !unnamed_)) throw WriteError(target_, "was already written");
+  struct stat status {};
+  const int known =
+      stream_ ? fstat(fileno(stream_.get()), &status) : lstat(temporary_.c_str(), &status);
+  if (known != 0) throw WriteError(target_, std::strerror(errno));
+  if (unnamed_) {
+    flush();
+    placed_ = link_unnamed(target_);
+    if (placed_) {
+      placed_device_ = status.st_dev;
+      placed_inode_ = status.st_ino;
+    }
+    close();
+    return placed_;
+  }
+  close();
+  if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST || errno == EINVAL) return false;
+    throw WriteError(target_, std::strerror(errno));
+  }
+  placed_ = true;
+  placed_device_ = status.st_dev;
+  placed_inode_ = status.st_ino;
+  return true;
 }
 
 void remove_each(std::span<const std::filesystem::path> names) {
@@ -190,6 +271,8 @@ void commit_together(std::span<ReplacingFile> files, std::span<const std::filesy
   bool exchange = true;
   try {
     for (ReplacingFile& file : files) {
+      // Already at its target, which stood empty: nothing to swap, and it goes if undone.
+      if (file.placed_) continue;
       const char* temporary = file.temporary_.c_str();
       const char* target = file.target_.c_str();
       if (exchange && occupied(file.target_)) {

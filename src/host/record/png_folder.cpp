@@ -45,6 +45,32 @@ PngFolder::PngFolder(std::filesystem::path folder, std::string prefix,
     remove_made_folders();
     throw std::runtime_error(folder_.string() + ": " + error.message());
   }
+  lock_.fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_.fd < 0) {
+    const int failure = errno;
+    remove_made_folders();
+    throw std::runtime_error(folder_.string() + ": " + std::strerror(failure));
+  }
+  lock_.held = flock(lock_.fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+PngFolder::FolderLock::~FolderLock() {
+  release();
+}
+
+void PngFolder::FolderLock::release() noexcept {
+  if (fd >= 0) close(fd);
+  fd = -1;
+  held = false;
+}
+
+void PngFolder::lock_folder() {
+  if (lock_.held) return;
+  while (flock(lock_.fd, LOCK_EX) != 0) {
+    if (errno != EINTR) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
+    stop_if_signalled();
+  }
+  lock_.held = true;
 }
 
 PngFolder::~PngFolder() {
@@ -90,9 +116,15 @@ void PngFolder::write(const pc::Refresh& picture, long number) {
     thread_local capture::PngEncoder encoder;
     const std::span<const std::uint8_t> png = encoder.encode(*copy, enlargement_);
     copy.reset();
-    auto out = std::make_shared<files::ReplacingFile>(file);
+    using Temporary = files::ReplacingFile::Temporary;
+    auto out = std::make_shared<files::ReplacingFile>(
+        file, lock_.held ? Temporary::unnamed_until_placed : Temporary::named);
     out->write(png.data(), png.size());
-    out->close();
+    if (lock_.held) {
+      out->place_if_free();
+    } else {
+      out->close();
+    }
     return [this, out, bytes = png.size()] {
       size_ += bytes;
       pictures_.push_back(std::move(*out));
@@ -117,17 +149,7 @@ std::vector<std::filesystem::path> PngFolder::earlier_pictures() const {
 void PngFolder::finish(const Encoded&) {
   pool_.finish();
   // Two runs into one folder put their pictures in place one after the other, never mixed.
-  struct Lock {
-    int fd;
-    ~Lock() {
-      if (fd >= 0) close(fd);
-    }
-  } lock{open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (lock.fd < 0) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
-  while (flock(lock.fd, LOCK_EX) != 0) {
-    if (errno != EINTR) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
-    stop_if_signalled();
-  }
+  lock_folder();
   // The pictures set aside go on the workers: their blocks are freed outside the folder's lock.
   const files::Remover remove = [this](std::span<const std::filesystem::path> names) {
     const std::size_t share = names.size() / static_cast<std::size_t>(pool_.workers()) + 1;
@@ -145,6 +167,7 @@ void PngFolder::finish(const Encoded&) {
     throw std::runtime_error(std::string(failure.what()) + "; the folder was left as it was");
   }
   pictures_.clear();
+  lock_.release();
   finished_ = true;
 }
 

@@ -7,6 +7,10 @@
 // commit_together). A run that fails or is stopped leaves the folder as it was. The pictures
 // are compressed and written by a pool of workers, each with an encoder it keeps, each file the
 // same whichever worker makes it; the pictures reach them in copies that are used again.
+// A run that has the folder to itself (no other run holds its lock) lets each picture whose name
+// is free take it as soon as it is written, so that the renames overlap the run; such pictures
+// go again if the run does not finish (a run that is killed outright leaves them, as it would
+// leave its temporaries).
 
 #include <filesystem>
 #include <memory>
@@ -35,7 +39,17 @@ class PngFolder final : public PictureSink {
   std::uintmax_t size() const override { return size_; }
 
  private:
+  // Holds the folder's lock, which keeps two runs from putting pictures in place at once.
+  struct FolderLock {
+    int fd = -1;
+    bool held = false;
+    ~FolderLock();
+    void release() noexcept;
+  };
+
   void remove_made_folders() noexcept;
+  // Waits for the folder's lock, unless held already.
+  void lock_folder();
   // The picture in a copy for a worker, which goes back to be used again once it is done.
   std::shared_ptr<const pc::Refresh> copy_for_worker(const pc::Refresh& picture);
   // The earlier runs' pictures that this one does not replace.
@@ -45,6 +59,7 @@ class PngFolder final : public PictureSink {
   std::string prefix_;
   capture::Enlargement enlargement_;
   std::vector<std::filesystem::path> made_;  // the folders made for the recording, deepest first
+  FolderLock lock_;  // before the pictures: released only once they are in place or gone
   std::vector<files::ReplacingFile> pictures_;
   std::mutex spare_mutex_;
   std::vector<std::unique_ptr<pc::Refresh>> spare_;  // copies that workers are done with
