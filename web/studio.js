@@ -130,6 +130,26 @@ function set_text(editor, text) {
   draw_gutter(editor);
 }
 
+// Puts text into an editor as an edit typed there, so that its undo takes it back and keeps what
+// came before: only the part that differs is replaced, and the focus goes back where it was.
+// The editor's input listeners hear it as they hear typing.
+function type_text(editor, text) {
+  const old = editor.area.value;
+  if (old === text) return;
+  let start = 0;
+  while (start < old.length && start < text.length && old[start] === text[start]) start++;
+  let end = 0;
+  while (end < old.length - start && end < text.length - start && old[old.length - 1 - end] === text[text.length - 1 - end]) end++;
+  const focused = document.activeElement;
+  editor.area.focus({ preventScroll: true });
+  editor.area.setSelectionRange(start, old.length - end);
+  const typed = document.execCommand('insertText', false, text.slice(start, text.length - end));
+  focused?.focus({ preventScroll: true });
+  if (typed && editor.area.value === text) return;
+  set_text(editor, text);
+  editor.area.dispatchEvent(new Event('input'));
+}
+
 // The crawl's columns are cells, counted by the library.
 editors.crawl.cells = (line) => crawl_line_cells(inf, line);
 
@@ -422,8 +442,7 @@ $('glyph-details').addEventListener('toggle', async () => {
     paint(code, rows) {
       const painted = font_with_glyph(inf, sources.font?.name ?? 'font.txt', editors.font.area.value, code, rows);
       if (painted.error) return;
-      set_text(editors.font, painted.text);
-      edited();
+      type_text(editors.font, painted.text);
     },
   });
 });

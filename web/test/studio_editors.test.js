@@ -248,6 +248,34 @@ describe('the glyph editor', () => {
       await close();
     }
   });
+
+  test('painting is an edit of the font that its undo takes back, one stroke at a time', async () => {
+    const { page, errors, close } = await open_studio();
+    try {
+      const font = await page.inputValue('#font');
+      await page.click('#glyph-details summary');
+      await page.waitForSelector('.glyph-title');
+      const pressed = () => page.locator('.glyph-pixels button[aria-pressed=true]').evaluateAll((b) => b.length);
+      const before = await pressed();
+      const at = await studio_state(page);
+      await page.click('.glyph-pixels button >> nth=0');
+      const one_stroke = await page.inputValue('#font');
+      await page.click('.glyph-pixels button >> nth=63');
+      await wait_for_rebuild(page, at.builds, at.runs);
+      assert.notEqual(await page.inputValue('#font'), one_stroke);
+      await page.locator('#font').focus();
+      await page.keyboard.press('Control+z');
+      assert.equal(await page.inputValue('#font'), one_stroke);
+      await page.keyboard.press('Control+z');
+      assert.equal(await page.inputValue('#font'), font);
+      const undone = await studio_state(page);
+      await wait_for_rebuild(page, undone.builds, undone.runs);
+      assert.equal(await pressed(), before);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
 });
 
 describe('the examples', () => {
