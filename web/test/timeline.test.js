@@ -1,6 +1,7 @@
 // The timeline in a real browser: a frame asked for, by the scrub bar or by number, shows
 // exactly the picture that quor --record --from N --frames N writes for it, ahead, far ahead and
-// back; paused the picture holds, a step shows the next frame or refresh, and restart the first.
+// back; paused the picture holds, a step shows the next frame or refresh, and restart the first;
+// the counter catches up with a run that has ended.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -92,5 +93,18 @@ describe('the timeline in the player', () => {
     await page.waitForTimeout(300);
     const paused = await status(page);
     assert.equal(await page.locator('.timeline .frame').inputValue(), String(paused.frames));
+  });
+
+  test('a run ended by a key between two of the counter\'s updates still shows its last frame', async () => {
+    await page.locator('canvas').focus();
+    if ((await status(page)).paused) await page.keyboard.press('Space');
+    await page.waitForTimeout(400);
+    await page.keyboard.press('KeyA');
+    await page.waitForFunction(() => window.quor_status?.state === 'ended');
+    const ended = await status(page);
+    await page.waitForFunction((n) => document.querySelector('.timeline .frame').value === String(n), ended.frames,
+      { timeout: 2_000 });
+    await page.waitForTimeout(400);
+    assert.equal((await status(page)).frames, ended.frames, 'nothing plays after the end');
   });
 });
