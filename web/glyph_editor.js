@@ -5,6 +5,27 @@
 const side = 8;
 document.head.append(Object.assign(document.createElement('link'), { rel: 'stylesheet', href: 'glyph_editor.css' }));
 const columns = 16;
+// A code's cell in the table, in CSS pixels: its glyph at twice its size in the middle.
+const cell = 20;
+const scale = 2;
+const margin = (cell - side * scale) / 2;
+
+// Every glyph of the font, light on nothing, in a sheet of 16 by 16 cells: the table's picture.
+function glyph_sheet(rows) {
+  const canvas = Object.assign(document.createElement('canvas'), { width: columns * cell, height: columns * cell });
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#ddd';
+  for (let code = 0; code < 256; code++) {
+    const x = (code % columns) * cell + margin;
+    const y = Math.floor(code / columns) * cell + margin;
+    for (let r = 0; r < side; r++) {
+      for (let c = 0; c < side; c++) {
+        if (rows[code * side + r] & (0x80 >> c)) context.fillRect(x + c * scale, y + r * scale, scale, scale);
+      }
+    }
+  }
+  return `url(${canvas.toDataURL()})`;
+}
 
 // Arrow keys over a grid of width items: the index they lead to from at, or null.
 function arrow_move(event, at, width, count) {
@@ -55,14 +76,16 @@ export class GlyphEditor {
     pixels.append(...this.pixel_buttons);
     roving(this.pixel_buttons, side, (k) => this.focus_pixel(k));
     this.code_buttons = characters.map((character, code) => {
-      const button = Object.assign(document.createElement('button'), {
-        type: 'button', className: 'code', textContent: code === 0 || code === 32 || code === 255 ? '' : character,
-      });
+      // Each code shows its glyph as the font draws it (a piece of the table's sheet).
+      const button = Object.assign(document.createElement('button'), { type: 'button', className: 'code' });
+      button.style.backgroundPosition = `${-(code % columns) * cell}px ${-Math.floor(code / columns) * cell}px`;
       button.setAttribute('aria-label', `code ${code}${code === 0 || code === 32 || code === 255 ? '' : `, ${character}`}`);
       button.addEventListener('click', () => this.choose(code));
       return button;
     });
     table.append(...this.code_buttons);
+    this.table = table;
+    this.sheet_of = null;
     roving(this.code_buttons, columns, (code) => this.choose(code));
     this.characters = characters;
     const painter = Object.assign(document.createElement('div'), { className: 'glyph-painter' });
@@ -112,6 +135,10 @@ export class GlyphEditor {
       button.setAttribute('aria-label', `glyph ${code}, row ${r + 1}, column ${(k % side) + 1}`);
     });
     this.pixel_buttons[this.pixel].tabIndex = 0;
+    if (glyphs.rows && glyphs !== this.sheet_of) {
+      this.sheet_of = glyphs;
+      this.table.style.setProperty('--glyphs', glyph_sheet(glyphs.rows));
+    }
     this.code_buttons.forEach((button, k) => {
       button.tabIndex = k === code ? 0 : -1;
       button.setAttribute('aria-pressed', String(k === code));

@@ -249,20 +249,24 @@ describe('the glyph editor', () => {
     }
   });
 
-  test('painting is an edit of the font that its undo takes back, one stroke at a time', async () => {
+  test('painting is an edit of the font that its undo takes back, one stroke at a time, in the table too', async () => {
     const { page, errors, close } = await open_studio();
     try {
       const font = await page.inputValue('#font');
       await page.click('#glyph-details summary');
       await page.waitForSelector('.glyph-title');
       const pressed = () => page.locator('.glyph-pixels button[aria-pressed=true]').evaluateAll((b) => b.length);
+      // The table shows each code as the font draws it.
+      const in_table = () => page.locator('.glyph-table button[aria-pressed=true]').screenshot();
       const before = await pressed();
+      const drawn = await in_table();
       const at = await studio_state(page);
       await page.click('.glyph-pixels button >> nth=0');
       const one_stroke = await page.inputValue('#font');
       await page.click('.glyph-pixels button >> nth=63');
       await wait_for_rebuild(page, at.builds, at.runs);
       assert.notEqual(await page.inputValue('#font'), one_stroke);
+      assert.ok(!(await in_table()).equals(drawn), 'the table shows the painted glyph');
       await page.locator('#font').focus();
       await page.keyboard.press('Control+z');
       assert.equal(await page.inputValue('#font'), one_stroke);
@@ -271,6 +275,7 @@ describe('the glyph editor', () => {
       const undone = await studio_state(page);
       await wait_for_rebuild(page, undone.builds, undone.runs);
       assert.equal(await pressed(), before);
+      assert.ok((await in_table()).equals(drawn), 'the table shows the glyph as it was');
       assert.deepEqual(errors, []);
     } finally {
       await close();
