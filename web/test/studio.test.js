@@ -8,6 +8,7 @@ import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { serve } from '../serve.js';
+import { drop } from './drop.js';
 import { browser_fixture, quor, site } from './fixture.js';
 import { assert_canvas_shows, record_refreshes } from './pictures.js';
 import {
@@ -319,16 +320,6 @@ function foreign_inf() {
     for (let k = 0; k < 40; k++) bytes[80842 + 41 * n + 1 + k] = (n * 40 + k) % 256;
   }
   return bytes;
-}
-
-// Drops bytes, as a file named name, onto the page.
-async function drop(page, name, bytes) {
-  const data = await page.evaluateHandle(([n, b]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(b)], n));
-    return transfer;
-  }, [name, [...bytes]]);
-  await page.dispatchEvent('body', 'drop', { dataTransfer: data });
 }
 
 describe('opening a Quor.inf', () => {
