@@ -10,7 +10,7 @@ import { buffer } from 'node:stream/consumers';
 import zlib from 'node:zlib';
 import { before, describe, test } from 'node:test';
 
-import { browser_fixture, quor, site } from './fixture.js';
+import { browser_fixture, site } from './fixture.js';
 import { renderer_megabytes } from './renderer_memory.js';
 import { quor_inf } from './studio_harness.js';
 
