@@ -26,36 +26,27 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "default_file.h"
 #include "four_plane_floor.h"
 #include "machine/machine.h"
+#include "median.h"
 #include "resources/resource_check.h"
 #include "resources/resource_types.h"
 #include "session/demo_session.h"
 
 namespace quor::bench {
 namespace {
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-std::vector<Byte> default_file() {
-  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 double thread_cpu_seconds() {
   timespec t{};
@@ -74,13 +65,26 @@ std::vector<std::string> headless_quor(const std::filesystem::path& out) {
           from,        "--frames",       frames,     "--quiet"};
 }
 
-void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
+// A floor of the headless run: its counters' name and how many processor seconds a run of it
+// takes.
+struct Floor {
+  std::string name;
+  std::function<double()> cpu_seconds;
+};
+
+// The headless run after each of `floors` in turn, its time the iteration's; the median times
+// of all, and quor's ratio to each floor's.
+void headless_beside(benchmark::State& state, const std::string& scratch,
+                     const std::vector<Floor>& floors) {
   const auto out =
-      std::filesystem::temp_directory_path() / ("quor-headless-bench-" + std::to_string(getpid()));
-  std::vector<double> floor_seconds, quor_seconds;
+      std::filesystem::temp_directory_path() / (scratch + "-" + std::to_string(getpid()));
+  std::vector<std::vector<double>> floor_seconds(floors.size());
+  std::vector<double> quor_seconds;
   for (auto _ : state) {
     try {
-      floor_seconds.push_back(run_cpu_seconds({QUOR_INDEX_FLOOR, "3000"}));
+      for (std::size_t f = 0; f < floors.size(); ++f) {
+        floor_seconds[f].push_back(floors[f].cpu_seconds());
+      }
       const double seconds = run_cpu_seconds(headless_quor(out));
       quor_seconds.push_back(seconds);
       state.SetIterationTime(seconds);
@@ -91,9 +95,18 @@ void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
   }
   std::filesystem::remove_all(out);
   if (quor_seconds.empty()) return;
-  state.counters["floor_ms"] = 1e3 * median(floor_seconds);
   state.counters["quor_ms"] = 1e3 * median(quor_seconds);
-  state.counters["floor_ratio"] = median(quor_seconds) / median(floor_seconds);
+  for (std::size_t f = 0; f < floors.size(); ++f) {
+    state.counters[floors[f].name + "_ms"] = 1e3 * median(floor_seconds[f]);
+    state.counters[floors[f].name + "_ratio"] = median(quor_seconds) / median(floor_seconds[f]);
+  }
+}
+
+void BM_HeadlessBesideIndexFloor(benchmark::State& state) {
+  headless_beside(state, "quor-headless-bench",
+                  {{"floor", [] {
+                      return run_cpu_seconds({QUOR_INDEX_FLOOR, "3000"});
+                    }}});
 }
 BENCHMARK(BM_HeadlessBesideIndexFloor)
     ->Iterations(15)
@@ -118,29 +131,14 @@ double floor_cpu_seconds(bench::FloorSchedule schedule) {
 }
 
 void BM_HeadlessBesideFourPlaneFloor(benchmark::State& state) {
-  const auto out = std::filesystem::temp_directory_path() /
-                   ("quor-headless-floor-bench-" + std::to_string(getpid()));
-  std::vector<double> floor_seconds, every_refresh_seconds, quor_seconds;
-  for (auto _ : state) {
-    try {
-      floor_seconds.push_back(floor_cpu_seconds({headless_from, false}));
-      every_refresh_seconds.push_back(floor_cpu_seconds({1, true}));
-      const double seconds = run_cpu_seconds(headless_quor(out));
-      quor_seconds.push_back(seconds);
-      state.SetIterationTime(seconds);
-    } catch (const std::runtime_error& e) {
-      state.SkipWithError(e.what());
-      break;
-    }
-  }
-  std::filesystem::remove_all(out);
-  if (quor_seconds.empty()) return;
-  state.counters["floor_ms"] = 1e3 * median(floor_seconds);
-  state.counters["floor_every_refresh_ms"] = 1e3 * median(every_refresh_seconds);
-  state.counters["quor_ms"] = 1e3 * median(quor_seconds);
-  state.counters["floor_ratio"] = median(quor_seconds) / median(floor_seconds);
-  state.counters["floor_every_refresh_ratio"] =
-      median(quor_seconds) / median(every_refresh_seconds);
+  headless_beside(state, "quor-headless-floor-bench",
+                  {{"floor",
+                    [] {
+                      return floor_cpu_seconds({headless_from, false});
+                    }},
+                   {"floor_every_refresh", [] {
+                      return floor_cpu_seconds({1, true});
+                    }}});
 }
 BENCHMARK(BM_HeadlessBesideFourPlaneFloor)
     ->Iterations(15)

@@ -9,28 +9,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "default_file.h"
+#include "median.h"
 #include "resource_sources.h"
 
 namespace quor::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::uint8_t> default_file() {
-  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 template <typename Work>
 double seconds_of(Work work) {

@@ -23,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "capture/gif_table.h"
 #include "capture/lzw_encoder.h"
 #include "capture/video_scaler.h"
+#include "default_file.h"
 #include "host/record/available_memory.h"
 #include "host/record/encoder_plan.h"
 #include "host/record/ffmpeg_process.h"
@@ -59,8 +59,7 @@ class Collector final : public host::PictureSink {
 
 // The pictures of the default demo from frame `first` to `last`.
 std::vector<pc::Refresh> pictures_of(long first, long last) {
-  std::ifstream in(QUOR_DEFAULT_INF, std::ios::binary);
-  const std::vector<Byte> file{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<Byte> file = bench::default_file();
   Collector collector;
   session::DemoSession session;
   host::Recorder recorder(collector, {first, last, false});

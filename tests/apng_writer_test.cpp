@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "decoded_pictures.h"
+#include "enlarged_colours.h"
+#include "inf_tool.h"
 #include "resource_file.h"
 
 namespace quor {
@@ -21,28 +21,12 @@ namespace {
 constexpr int w = pc::screen_width;
 constexpr int h = pc::screen_height;
 
-using Pictures = std::vector<std::vector<std::uint32_t>>;  // 0xRRGGBB
-
-Pictures ffmpeg_pictures(const std::filesystem::path& file, int width, int height) {
-  const std::string command = "ffmpeg -v error -i '" + file.string() +
-                              "' -vsync passthrough -f rawvideo -pix_fmt rgb24 pipe:1";
-  Pictures pictures;
-  std::FILE* out = popen(command.c_str(), "r");
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
-  while (out && std::fread(rgb.data(), 1, rgb.size(), out) == rgb.size()) {
-    std::vector<std::uint32_t>& picture = pictures.emplace_back();
-    for (std::size_t i = 0; i < rgb.size(); i += 3) {
-      picture.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-    }
-  }
-  if (out) pclose(out);
-  return pictures;
-}
+using test::colours_of;
+using test::Pictures;
 
 // Each frame's delay in seconds, from its control chunk.
 std::vector<double> delays_of(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> bytes = test::read_file_bytes(file);
   const auto u32 = [&](std::size_t at) {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
            std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
@@ -57,16 +41,6 @@ std::vector<double> delays_of(const std::filesystem::path& file) {
     }
   }
   return delays;
-}
-
-std::vector<std::uint32_t> colours_of(const pc::Refresh& picture) {
-  std::vector<std::uint32_t> colours;
-  for (const Byte entry : picture.pixels) {
-    const pc::DacEntry& c = picture.dac[entry];
-    colours.push_back(static_cast<std::uint32_t>(pc::dac_to_8bit(c.r)) << 16 |
-                      pc::dac_to_8bit(c.g) << 8 | pc::dac_to_8bit(c.b));
-  }
-  return colours;
 }
 
 // A square moving over still noise whose entries' colours turn: with `many`, every picture
@@ -113,23 +87,15 @@ TEST(ApngWriter, EveryPictureExactlyInATableOrInRgba) {
     const std::filesystem::path file = folder.path() / "run.apng";
     const std::vector<pc::Refresh> shown = pictures(8, c.many_colours);
     write_apng(shown, file, c.enlargement);
-    std::ifstream in(file, std::ios::binary);
-    const std::string start(std::istreambuf_iterator<char>(in), {});
+    const std::string start = test::read_file_text(file);
     // IHDR's colour type: 3 paletted, 6 RGBA.
     EXPECT_EQ(start.at(25), c.many_colours ? 6 : 3);
     const auto [x, y] = c.enlargement;
-    const Pictures decoded = ffmpeg_pictures(file, w * x, h * y);
+    const Pictures decoded = test::ffmpeg_pictures(file, w * x, h * y);
     ASSERT_EQ(decoded.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      const std::vector<std::uint32_t> expected = colours_of(shown[i]);
-      std::size_t wrong = 0;
-      for (int row = 0; row < h * y; ++row) {
-        for (int column = 0; column < w * x; ++column) {
-          wrong += decoded[i][static_cast<std::size_t>(row * w * x + column)] !=
-                   expected[static_cast<std::size_t>(row / y * w + column / x)];
-        }
-      }
-      EXPECT_EQ(wrong, 0u) << "picture " << i + 1;
+      EXPECT_EQ(test::wrong_when_enlarged(decoded[i], colours_of(shown[i]), w, h, x, y), 0u)
+          << "picture " << i + 1;
     }
   }
 }
@@ -152,15 +118,11 @@ TEST(ApngWriter, SameFileForAnyNumberOfWorkers) {
   test::ScratchFolder folder;
   const std::vector<pc::Refresh> shown = pictures(30, false);
   write_apng(shown, folder.path() / "one.apng");
-  const auto bytes_of = [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  const std::string one = bytes_of(folder.path() / "one.apng");
+  const std::string one = test::read_file_text(folder.path() / "one.apng");
   for (const int workers : {2, 7}) {
     const auto file = folder.path() / (std::to_string(workers) + ".apng");
     write_apng(shown, file, {}, workers);
-    EXPECT_TRUE(bytes_of(file) == one) << workers << " workers";
+    EXPECT_TRUE(test::read_file_text(file) == one) << workers << " workers";
   }
 }
 

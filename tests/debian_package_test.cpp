@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "inf_tool.h"
+#include "recorded_as_built.h"
 
 namespace fs = std::filesystem;
 using namespace quor::test;
@@ -175,21 +176,8 @@ TEST_F(DebianPackage, CopyrightIsTheLicenceInDebiansFormat) {
 
 TEST_F(DebianPackage, UnpackedProgramsPlayTheDemoAsTheBuildDoes) {
   const fs::path demo = root_ / "usr/share/quor";
-  const std::string record = " --frames 3 --quiet </dev/null";
-  ASSERT_EQ(std::system(("cd " + quoted(demo.string()) + " && " +
-                         quoted((root_ / "usr/bin/quor").string()) + " --record " +
-                         quoted((scratch_ / "unpacked").string()) + record)
-                            .c_str()),
-            0);
-  ASSERT_EQ(std::system(("cd " + quoted(QUOR_BUILD_DIR) + " && " + quoted(QUOR_BINARY) +
-                         " --record " + quoted((scratch_ / "built").string()) + record)
-                            .c_str()),
-            0);
-  for (const char* name : {"frame-00001.png", "frame-00002.png", "frame-00003.png"}) {
-    const auto picture = read_file_bytes(scratch_ / "unpacked" / name);
-    EXPECT_FALSE(picture.empty()) << name;
-    EXPECT_EQ(picture, read_file_bytes(scratch_ / "built" / name)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      expect_records_as_the_build_does(root_ / "usr/bin/quor", demo, scratch_.path()));
   const ToolRun check = run_program((root_ / "usr/bin/quor-inf").string(),
                                     {"check", (demo / "Quor.inf").string()}, scratch_);
   EXPECT_EQ(check.exit_code, 0) << check.out << check.err;

@@ -18,4 +18,18 @@ inline std::vector<std::uint32_t> enlarged(const std::vector<std::uint32_t>& pix
   return out;
 }
 
+// How many pixels of `shown` are not those of `pixels` (width x height) enlarged x by y.
+inline std::size_t wrong_when_enlarged(const std::vector<std::uint32_t>& shown,
+                                       const std::vector<std::uint32_t>& pixels, int width,
+                                       int height, int x, int y) {
+  std::size_t wrong = 0;
+  for (int row = 0; row < height * y; ++row) {
+    for (int column = 0; column < width * x; ++column) {
+      wrong += shown[static_cast<std::size_t>(row * width * x + column)] !=
+               pixels[static_cast<std::size_t>(row / y * width + column / x)];
+    }
+  }
+  return wrong;
+}
+
 }  // namespace quor::test

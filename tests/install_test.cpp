@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "inf_tool.h"
+#include "recorded_as_built.h"
 
 namespace fs = std::filesystem;
 using namespace quor::test;
@@ -54,23 +55,8 @@ TEST_F(Installed, HasTheProgramsTheDemoItsSourcesTheManPagesAndTheDesktopEntry) 
 }
 
 TEST_F(Installed, ProgramsPlayTheInstalledDemoAsTheBuildDoes) {
-  const std::string demo = installed("share/quor").string();
-  const std::string record =
-      "--record " + quoted((scratch_ / "installed").string()) + " --frames 3 --quiet </dev/null";
-  ASSERT_EQ(std::system(("cd " + quoted(demo) + " && " + quoted(installed("bin/quor").string()) +
-                         " " + record)
-                            .c_str()),
-            0);
-  ASSERT_EQ(std::system(("cd " + quoted(QUOR_BUILD_DIR) + " && " + quoted(QUOR_BINARY) + " " +
-                         "--record " + quoted((scratch_ / "built").string()) +
-                         " --frames 3 --quiet </dev/null")
-                            .c_str()),
-            0);
-  for (const char* name : {"frame-00001.png", "frame-00002.png", "frame-00003.png"}) {
-    const auto picture = read_file_bytes(scratch_ / "installed" / name);
-    EXPECT_FALSE(picture.empty()) << name;
-    EXPECT_EQ(picture, read_file_bytes(scratch_ / "built" / name)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(expect_records_as_the_build_does(
+      installed("bin/quor"), installed("share/quor"), scratch_.path()));
 
   // The installed sources make the installed demo, byte for byte.
   const std::string sources = installed("share/quor/content/").string();

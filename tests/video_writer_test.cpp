@@ -5,7 +5,6 @@
 #include "host/record/video_writer.h"
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "decoded_pictures.h"
 #include "demo_fixture.h"
 #include "enlarged_colours.h"
 #include "host/record/ffmpeg_process.h"
@@ -94,54 +94,15 @@ TEST(VideoRecording, SeventyFramesLastTheirTimeAtTheSizeShownAt4By3) {
   }
 }
 
-using Pictures = std::vector<std::vector<std::uint32_t>>;  // 0xRRGGBB pixels, picture by picture
+using test::Pictures;
 
-// The pictures ffmpeg decodes from a file, each width x height.
-Pictures ffmpeg_pictures(const std::filesystem::path& file, int width, int height) {
-  const std::string command =
-      "ffmpeg -v error -i '" + file.string() + "' -f rawvideo -pix_fmt rgb24 pipe:1";
-  Pictures pictures;
-  std::FILE* out = popen(command.c_str(), "r");
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
-  while (out && std::fread(rgb.data(), 1, rgb.size(), out) == rgb.size()) {
-    std::vector<std::uint32_t>& picture = pictures.emplace_back();
-    for (std::size_t i = 0; i < rgb.size(); i += 3) {
-      picture.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-    }
-  }
-  if (out) pclose(out);
-  return pictures;
-}
-
-// The pictures of an animated WebP, each as a player shows it, through libwebp's demuxer.
+// The pictures of an animated WebP at the size asked for, each as a player shows it: a pixel
+// not opaque matches no colour.
 Pictures webp_pictures(const std::filesystem::path& file, int width, int height) {
-  const std::vector<std::uint8_t> bytes = test::read_file_bytes(file);
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  const WebPData data{bytes.data(), bytes.size()};
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  Pictures pictures;
-  WebPAnimInfo info;
-  if (!decoder || !WebPAnimDecoderGetInfo(decoder, &info)) {
-    ADD_FAILURE() << file << ": libwebp cannot read it";
-  } else {
-    EXPECT_EQ(static_cast<int>(info.canvas_width), width);
-    EXPECT_EQ(static_cast<int>(info.canvas_height), height);
-    EXPECT_EQ(info.loop_count, 0u) << "loops forever";
-    std::uint8_t* rgba = nullptr;
-    int timestamp = 0;
-    while (WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
-      std::vector<std::uint32_t>& picture = pictures.emplace_back();
-      for (int i = 0; i < width * height * 4; i += 4) {
-        EXPECT_EQ(rgba[i + 3], 255) << "opaque";
-        picture.push_back(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 |
-                          rgba[i + 2]);
-      }
-    }
-  }
-  WebPAnimDecoderDelete(decoder);
-  return pictures;
+  const test::WebpShown shown = test::decode_webp(file);
+  EXPECT_EQ(shown.width, width);
+  EXPECT_EQ(shown.height, height);
+  return shown.pictures;
 }
 
 // The kinds that claim exactness hold the very colours of the PNG pictures of the same run,
@@ -165,7 +126,7 @@ TEST(VideoRecording, ExactKindsHoldEveryPixelOfThePictures) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const std::filesystem::path path = folder.path() / file;
     const Pictures shown = std::string(file) == "run.webp" ? webp_pictures(path, 640, 600)
-                                                           : ffmpeg_pictures(path, 640, 600);
+                                                           : test::ffmpeg_pictures(path, 640, 600);
     if (std::string(file) == "run.apng") {
       // Plays forever, as the GIF does: the animation control chunk's count of plays is 0.
       const std::vector<std::uint8_t> bytes = test::read_file_bytes(path);

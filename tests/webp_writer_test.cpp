@@ -4,14 +4,13 @@
 #include "host/record/webp_writer.h"
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
+#include "decoded_pictures.h"
+#include "enlarged_colours.h"
 #include "resource_file.h"
 
 namespace quor {
@@ -19,52 +18,6 @@ namespace {
 
 constexpr int w = pc::screen_width;
 constexpr int h = pc::screen_height;
-
-struct Shown {
-  std::vector<std::vector<std::uint32_t>> pictures;  // 0xRRGGBB
-  std::vector<int> ends;                             // milliseconds
-};
-
-Shown decode_webp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  const WebPData data{bytes.data(), bytes.size()};
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  Shown shown;
-  WebPAnimInfo info;
-  if (!decoder || !WebPAnimDecoderGetInfo(decoder, &info)) {
-    ADD_FAILURE() << file << ": libwebp cannot read it";
-    return shown;
-  }
-  EXPECT_EQ(info.loop_count, 0u) << "loops forever";
-  const int pixels = static_cast<int>(info.canvas_width * info.canvas_height);
-  std::uint8_t* rgba = nullptr;
-  int end = 0;
-  while (WebPAnimDecoderGetNext(decoder, &rgba, &end)) {
-    std::vector<std::uint32_t>& picture = shown.pictures.emplace_back();
-    for (int i = 0; i < pixels * 4; i += 4) {
-      picture.push_back(rgba[i + 3] == 255 ? std::uint32_t{rgba[i]} << 16 |
-                                                 std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]
-                                           : 0xFF000000);  // not opaque: never a colour
-    }
-    shown.ends.push_back(end);
-  }
-  WebPAnimDecoderDelete(decoder);
-  return shown;
-}
-
-std::vector<std::uint32_t> colours_of(const pc::Refresh& picture) {
-  std::vector<std::uint32_t> colours;
-  for (const Byte entry : picture.pixels) {
-    const pc::DacEntry& c = picture.dac[entry];
-    colours.push_back(static_cast<std::uint32_t>(pc::dac_to_8bit(c.r)) << 16 |
-                      pc::dac_to_8bit(c.g) << 8 | pc::dac_to_8bit(c.b));
-  }
-  return colours;
-}
 
 // A square moving over noise that keeps still, while the colours of the noise's entries turn:
 // frames of every kind, small rectangles, whole ones, blended and not.
@@ -106,19 +59,14 @@ TEST(WebpWriter, EveryPictureExactlyForItsTimeWithoutDrift) {
     writer.finish({});
     EXPECT_EQ(writer.size(), std::filesystem::file_size(file));
 
-    const Shown shown = decode_webp(file);
+    const test::WebpShown shown = test::decode_webp(file);
     ASSERT_EQ(shown.pictures.size(), shown_pictures.size());
+    const auto [x, y] = c.enlargement;
     for (std::size_t i = 0; i < shown_pictures.size(); ++i) {
-      const std::vector<std::uint32_t> expected = colours_of(shown_pictures[i]);
-      std::size_t wrong = 0;
-      const auto [x, y] = c.enlargement;
-      for (int row = 0; row < h * y; ++row) {
-        for (int column = 0; column < w * x; ++column) {
-          wrong += shown.pictures[i][static_cast<std::size_t>(row * w * x + column)] !=
-                   expected[static_cast<std::size_t>(row / y * w + column / x)];
-        }
-      }
-      EXPECT_EQ(wrong, 0u) << "picture " << i + 1;
+      EXPECT_EQ(test::wrong_when_enlarged(shown.pictures[i], test::colours_of(shown_pictures[i]), w,
+                                          h, x, y),
+                0u)
+          << "picture " << i + 1;
       const double exact = timing.seconds(static_cast<std::int64_t>(i + 1)) * 1000;
       EXPECT_LE(std::abs(shown.ends[i] - exact), 0.5) << "picture " << i + 1;
     }

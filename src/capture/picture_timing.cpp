@@ -14,6 +14,10 @@ std::int64_t PictureTiming::end_in_microseconds(std::int64_t pictures) const {
   return static_cast<std::int64_t>((dots + dot_clock / 2) / dot_clock);
 }
 
+std::int64_t PictureTiming::end_in_milliseconds(std::int64_t pictures) const {
+  return (end_in_microseconds(pictures) + 500) / 1000;
+}
+
 std::string PictureTiming::rate() const {
   const std::uint64_t common = std::gcd(dot_clock, dots_per_picture);
   return std::to_string(dot_clock / common) + "/" + std::to_string(dots_per_picture / common);

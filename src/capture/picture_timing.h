@@ -20,6 +20,9 @@ struct PictureTiming {
   // The same to the nearest microsecond: where a joined video's chunks begin, so that every
   // picture keeps its exact time at the file's own time base.
   std::int64_t end_in_microseconds(std::int64_t pictures) const;
+  // That microsecond to the nearest millisecond: the animated PNG's and WebP's times, whose
+  // differences are their frames' delays.
+  std::int64_t end_in_milliseconds(std::int64_t pictures) const;
   // Pictures per second as an exact fraction in lowest terms, "125875/3592" for frames.
   std::string rate() const;
   double seconds(std::int64_t pictures) const;

@@ -14,10 +14,22 @@ export const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '
 export const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
 
 // Hooks before and after the file's tests; the object they fill: browser, server, origin (the
-// server's address) and scratch (a folder of the file's own). launch starts the browser; setup,
+// server's address) and scratch (a folder of the file's own), with folder(label), which makes a
+// new folder in scratch, numbered apart from the others. launch starts the browser; setup,
 // given the filled object, does what else the file needs first.
 export function browser_fixture(name, { launch = launch_browser, setup = async () => {} } = {}) {
-  const fixture = { browser: null, server: null, origin: '', scratch: '' };
+  let folders = 0;
+  const fixture = {
+    browser: null,
+    server: null,
+    origin: '',
+    scratch: '',
+    folder(label) {
+      const dir = path.join(fixture.scratch, `${++folders}-${label}`);
+      fs.mkdirSync(dir);
+      return dir;
+    },
+  };
   before(async () => {
     fixture.browser = await launch();
     fixture.server = await serve(site);

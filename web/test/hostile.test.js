@@ -10,9 +10,10 @@ import { buffer } from 'node:stream/consumers';
 import zlib from 'node:zlib';
 import { before, describe, test } from 'node:test';
 
-import { browser_fixture, quor, site } from './fixture.js';
+import { browser_fixture, site } from './fixture.js';
+import { renderer_megabytes } from './renderer_memory.js';
+import { quor_inf } from './studio_harness.js';
 
-const quor_inf = path.join(path.dirname(quor), 'quor-inf');
 const default_inf = () => fs.readFileSync(path.join(site, 'Quor.inf'));
 const content = (name) => fs.readFileSync(path.join(site, 'content', name), 'utf8');
 
@@ -26,22 +27,6 @@ const fixture = browser_fixture('hostile', {
 });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The resident memory of the largest renderer, that of the one tab a test has open.
-async function renderer_megabytes() {
-  const { processInfo } = await browser_session.send('SystemInfo.getProcessInfo');
-  let most = 0;
-  for (const { type, id } of processInfo) {
-    if (type !== 'renderer') continue;
-    try {
-      const kb = Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${id}/status`, 'utf8'))[1]);
-      most = Math.max(most, kb / 1024);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return Math.round(most);
-}
 
 // Runs body on a page of a fresh context at address (after planting stored sources, if given),
 // watching its memory; no page error nor unhandled rejection may occur.
@@ -61,7 +46,7 @@ async function with_page(address, body, { stored = null } = {}) {
   let over = 0;
   const watch = (async () => {
     while (watching) {
-      const megabytes = await renderer_megabytes();
+      const megabytes = Math.round(await renderer_megabytes(browser_session));
       if (megabytes > ceiling_megabytes) {
         over = megabytes;
         await context.close().catch(() => {});

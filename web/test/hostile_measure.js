@@ -12,6 +12,7 @@ import zlib from 'node:zlib';
 
 import { serve } from '../serve.js';
 import { launch_browser } from './browser.js';
+import { renderer_megabytes } from './renderer_memory.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] ?? path.join(here, '..', '..', 'build-web');
@@ -50,20 +51,6 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch_browser();
 const session = await browser.newBrowserCDPSession();
 
-async function renderer_megabytes() {
-  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
-  let most = 0;
-  for (const { type, id } of processInfo) {
-    if (type !== 'renderer') continue;
-    try {
-      most = Math.max(most, Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${id}/status`, 'utf8'))[1]) / 1024);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return most;
-}
-
 // Whether the page says something: a note, or a line beside an editor.
 function says() {
   return [document.getElementById('note'), ...document.querySelectorAll('.error')].some((e) => e?.textContent);
@@ -88,7 +75,7 @@ async function measure({ address, stored = null, pick = null }) {
   const started = Date.now();
   const watch = (async () => {
     while (!done) {
-      peak = Math.max(peak, await renderer_megabytes());
+      peak = Math.max(peak, await renderer_megabytes(session));
       if (peak > most_megabytes) stopped = `past ${most_megabytes} MB`;
       if (Date.now() - started > most_ms) stopped = `past ${most_ms / 1000} s`;
       if (stopped) return;

@@ -4,55 +4,23 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { describe, test } from 'node:test';
 
-import { serve } from '../serve.js';
-import { launch_browser } from './browser.js';
+import { drop } from './drop.js';
+import { browser_fixture, quor, site } from './fixture.js';
+import { quor_inf } from './studio_harness.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.env.QUOR_WEB ?? path.join(here, '..', '..', 'build-web'));
-const quor = path.resolve(process.env.QUOR_BINARY ?? path.join(here, '..', '..', 'build', 'quor'));
-const quor_inf = path.join(path.dirname(quor), 'quor-inf');
-
-let browser;
-let server;
-let scratch;
-let origin;
-
-before(async () => {
-  browser = await launch_browser();
-  server = await serve(site);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-resource-files-test-'));
-});
-
-after(async () => {
-  server?.close().closeAllConnections();
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
+const fixture = browser_fixture('resource-files');
 
 async function open(address) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 } });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(origin + address);
+  await page.goto(fixture.origin + address);
   return { page, errors, close: () => context.close() };
-}
-
-// Drops bytes, as a file named name, onto the page.
-async function drop(page, name, bytes) {
-  const data = await page.evaluateHandle(([n, b]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(b)], n));
-    return transfer;
-  }, [name, [...bytes]]);
-  await page.dispatchEvent('body', 'drop', { dataTransfer: data });
 }
 
 // The link the studio's Share makes of its sources as they stand.
@@ -122,7 +90,7 @@ describe('a file that cannot be played', () => {
       await player.page.waitForFunction(() => window.quor_status?.refreshes > 5);
       await studio.page.waitForFunction(() => window.quor_studio?.builds > 0);
       for (const fault of faults()) {
-        const dir = fs.mkdtempSync(path.join(scratch, 'fault-'));
+        const dir = fs.mkdtempSync(path.join(fixture.scratch, 'fault-'));
         fs.writeFileSync(path.join(dir, 'junk.inf'), fault.bytes);
         const said = stderr_of(quor, ['junk.inf'], dir);
         assert.match(said, /^junk\.inf: [^\n]+\n$/, fault.name);

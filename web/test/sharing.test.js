@@ -12,14 +12,6 @@ import { browser_fixture, quor, site } from './fixture.js';
 import { assert_canvas_shows, record_refreshes, recorded_frame, run_native, scale_back } from './pictures.js';
 
 const fixture = browser_fixture('sharing');
-let made = 0;
-
-function folder(name) {
-  const dir = path.join(fixture.scratch, `${++made}-${name}`);
-  fs.mkdirSync(dir);
-  return dir;
-}
-
 async function open(address, context) {
   const page = await context.newPage();
   const errors = [];
@@ -30,13 +22,13 @@ async function open(address, context) {
 
 async function downloaded(page, start) {
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60_000 }), start()]);
-  const file = path.join(folder('download'), download.suggestedFilename());
+  const file = path.join(fixture.folder('download'), download.suggestedFilename());
   await download.saveAs(file);
   return { name: download.suggestedFilename(), file, bytes: fs.readFileSync(file) };
 }
 
 // Frame n of the Quor.inf in dir as quor --record writes it, as RGB.
-const native_frame = (dir, n) => recorded_frame(quor, dir, path.join(folder('frame'), 'frames'), n);
+const native_frame = (dir, n) => recorded_frame(quor, dir, path.join(fixture.folder('frame'), 'frames'), n);
 
 async function type_at_end(page, editor, text) {
   await page.locator(editor).click();
@@ -88,7 +80,7 @@ describe('from the studio', () => {
     await studio.page.waitForFunction((b) => window.quor_studio?.builds > b && window.quor_studio?.error === null
       && window.quor_status.refreshes > 10, builds);
     good = Buffer.from(await studio.page.evaluate(() => [...window.quor_studio.bytes]));
-    good_dir = folder('good');
+    good_dir = fixture.folder('good');
     fs.writeFileSync(path.join(good_dir, 'Quor.inf'), good);
   });
   after(async () => context.close());
@@ -115,7 +107,7 @@ describe('from the studio', () => {
     await embedded.page.waitForFunction(() => window.quor_status?.refreshes > 20);
     // The full-screen button lies over the stage's corner: out of the picture compared.
     await embedded.page.evaluate(() => (document.querySelector('.screen > .fullscreen').style.visibility = 'hidden'));
-    await assert_canvas_shows(embedded.page, record_refreshes(quor, good_dir, path.join(folder('embed'), 'refreshes'), 600));
+    await assert_canvas_shows(embedded.page, record_refreshes(quor, good_dir, path.join(fixture.folder('embed'), 'refreshes'), 600));
     assert.deepEqual(embedded.errors, []);
     await embedded.page.close();
   });
@@ -149,7 +141,7 @@ describe('from the studio', () => {
     await page.locator('.export .to').fill('30');
     const gif = await downloaded(page, () => page.locator('.export .go').click());
     assert.equal(await says('.export-message'), line);
-    const out = path.join(folder('native-gif'), 'x.gif');
+    const out = path.join(fixture.folder('native-gif'), 'x.gif');
     const { code, stderr } = run_native(quor, good_dir, ['--record', out, '--frames', '30', '--quiet']);
     assert.equal(code, 0, stderr);
     assert.ok(gif.bytes.equals(fs.readFileSync(out)), 'the GIF is of the demo that built');

@@ -8,6 +8,7 @@ import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { serve } from '../serve.js';
+import { drop } from './drop.js';
 import { browser_fixture, quor, site } from './fixture.js';
 import { assert_canvas_shows, record_refreshes } from './pictures.js';
 import {
@@ -15,13 +16,6 @@ import {
 } from './studio_harness.js';
 
 const fixture = browser_fixture('studio');
-
-let folders = 0;
-function folder(name) {
-  const dir = path.join(fixture.scratch, `${++folders}-${name}`);
-  fs.mkdirSync(dir);
-  return dir;
-}
 
 // The studio (or another page) in a fresh browser context, with downloads kept.
 async function open(address = '/studio.html') {
@@ -67,7 +61,7 @@ describe('editing in the studio', () => {
     assert.equal(state.error, null);
     assert.equal(state.state, 'running', 'typing in the editor reached the demo');
 
-    const dir = folder('typed');
+    const dir = fixture.folder('typed');
     const native = await build_natively(page, dir);
     const shown = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
     assert.ok(shown.equals(native), 'the page built other bytes than quor-inf build');
@@ -99,7 +93,7 @@ describe('editing in the studio', () => {
       const at = await studio_state(page);
       await type_at_end(page, '#crawl', line);
       await page.waitForFunction((b) => window.quor_studio?.builds > b, at.builds);
-      const dir = folder('mistake');
+      const dir = fixture.folder('mistake');
       const crawl = await page.locator('#crawl').inputValue();
       fs.writeFileSync(path.join(dir, 'crawl.txt'), crawl);
       const native = run_inf(dir, ['build', '--text', 'crawl.txt', '--message-file',
@@ -136,7 +130,7 @@ describe('editing in the studio', () => {
         && window.quor_status.first_refresh_time > 0, [at.builds, at.runs], { timeout: 10_000 });
       const resumed = await studio_state(page);
       assert.ok(resumed.frames >= at.frames, `resumed at frame ${resumed.frames}, had reached ${at.frames}`);
-      const dir = folder('kept');
+      const dir = fixture.folder('kept');
       await build_natively(page, dir);
       const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), resumed.frames + 150);
       await assert_canvas_shows(page, refresh);
@@ -152,7 +146,7 @@ describe('editing in the studio', () => {
     Buffer.from([0x72, 0xb5, 0x4a, 0x86]).copy(psf, 0);
     for (const [at, value] of [[8, 32], [16, 256], [20, 8], [24, 8], [28, 8]]) psf.writeUInt32LE(value, at);
     for (let i = 0; i < 256 * 8; i++) psf[32 + i] = (i * 37) & 0xff;
-    const dir = folder('font');
+    const dir = fixture.folder('font');
     const gzipped = path.join(dir, 'fonts', 'mine.psf.gz');
     fs.mkdirSync(path.dirname(gzipped));
     fs.writeFileSync(gzipped, zlib.gzipSync(psf));
@@ -192,7 +186,7 @@ describe('editing in the studio', () => {
     for (const s of settings) {
       for (const [value, inside] of [[s.min, true], [s.max, true], [s.min - 1, false], [s.max + 1, false]]) {
         const error = await set(s.name, value);
-        const native = await build_natively_as_is(page, folder('range'));
+        const native = await build_natively_as_is(page, fixture.folder('range'));
         assert.equal(error === null ? '' : `${error}\n`, native.err, `${s.name} = ${value}`);
         assert.equal(/ must be /.test(native.err), !inside, `${s.name} = ${value}: ${native.err}`);
       }
@@ -254,7 +248,7 @@ describe('sharing', () => {
       await page.waitForFunction(() => location.hash.length > 1);
       link = new URL(page.url());
       assert.ok(link.hash.length > 1);
-      dir = folder('shared');
+      dir = fixture.folder('shared');
       await build_natively(page, dir);
     } finally {
       await author.close();
@@ -321,19 +315,9 @@ function foreign_inf() {
   return bytes;
 }
 
-// Drops bytes, as a file named name, onto the page.
-async function drop(page, name, bytes) {
-  const data = await page.evaluateHandle(([n, b]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(b)], n));
-    return transfer;
-  }, [name, [...bytes]]);
-  await page.dispatchEvent('body', 'drop', { dataTransfer: data });
-}
-
 describe('opening a Quor.inf', () => {
   test('dropped onto the studio, a foreign file is dumped into the editors and plays as quor plays it', async () => {
-    const dir = folder('foreign');
+    const dir = fixture.folder('foreign');
     const file = foreign_inf();
     fs.writeFileSync(path.join(dir, 'Quor.inf'), file);
     assert.equal(run_inf(dir, ['check', 'Quor.inf']).code, 0);
@@ -361,7 +345,7 @@ describe('opening a Quor.inf', () => {
   });
 
   test('dropped onto the player, a file plays, and an unplayable one gets quor\'s line', async () => {
-    const dir = folder('dropped');
+    const dir = fixture.folder('dropped');
     const file = foreign_inf();
     fs.writeFileSync(path.join(dir, 'Quor.inf'), file);
     const refresh = record_refreshes(quor, dir, path.join(dir, 'refreshes'), 200);
@@ -375,7 +359,7 @@ describe('opening a Quor.inf', () => {
       await page.waitForFunction(() => window.quor_status?.runs === 2 && window.quor_status?.refreshes > 20);
       await assert_canvas_shows(page, refresh);
       for (const bytes of unplayable) {
-        const broken = folder('broken');
+        const broken = fixture.folder('broken');
         fs.writeFileSync(path.join(broken, 'Quor.inf'), bytes);
         let native_error;
         try {

@@ -15,13 +15,6 @@ import {
 
 const fixture = browser_fixture('studio-editors');
 
-let folders = 0;
-function folder(name) {
-  const dir = path.join(fixture.scratch, `${++folders}-${name}`);
-  fs.mkdirSync(dir);
-  return dir;
-}
-
 async function open_studio() {
   const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
@@ -91,7 +84,7 @@ describe('a mistake in the studio', () => {
       ];
       for (const m of mistakes) {
         const state = await fill_and_build(page, m.editor, m.text);
-        const native = await build_natively_as_is(page, folder('mistake'));
+        const native = await build_natively_as_is(page, fixture.folder('mistake'));
         assert.equal(native.code, 1);
         assert.equal(`${state.error}\n`, native.err);
         assert.match(native.err, new RegExp(`:${m.line}:\\d+: `));
@@ -137,7 +130,7 @@ describe('the editors as one types', () => {
       assert.match(await page.inputValue('#crawl'), /\nWIDE\tLINE$/);
       let state = await studio_state(page);
       await page.waitForFunction((b) => window.quor_studio?.builds > b, state.builds);
-      const dir = folder('counted');
+      const dir = fixture.folder('counted');
       const native = await build_natively(page, dir);
       // The line's record in the file holds as many cells as the counter says: its length byte
       // less the spaces that centre it.
@@ -161,7 +154,7 @@ describe('the editors as one types', () => {
         await paste(page, editor, text);
         state = await studio_state(page);
         await page.waitForFunction((b) => window.quor_studio?.builds > b, state.builds);
-        const refused = await build_natively_as_is(page, folder('over'));
+        const refused = await build_natively_as_is(page, fixture.folder('over'));
         const [, count, most] = refusal.exec(refused.err) ?? [];
         assert.ok(count, refused.err);
         const shown = await page.locator(counter).textContent();
@@ -211,7 +204,7 @@ describe('the glyph editor', () => {
       assert.notEqual(painted, font);
       const pressed = await page.locator('.glyph-pixels button[aria-pressed=true]').evaluateAll((b) => b.length);
 
-      const dir = folder('painted');
+      const dir = fixture.folder('painted');
       const native = await build_natively(page, dir);
       const shown = Buffer.from(await page.evaluate(() => [...window.quor_studio.bytes]));
       assert.ok(shown.equals(native), 'the page built other bytes than quor-inf build of the painted font');
@@ -299,7 +292,7 @@ describe('the examples', () => {
   });
   for (const name of names) {
     test(`${name}: builds the bytes quor-inf builds from its folder, and plays its pictures`, async () => {
-      const dir = folder(name);
+      const dir = fixture.folder(name);
       const from = path.join(examples, name);
       const built = run_inf(dir, ['build', '--text', path.join(from, 'crawl.txt'), '--message-file', path.join(from, 'message.txt'),
         '--font', path.join(from, 'font.txt'), '--plane', path.join(from, 'plane.conf'), '-o', 'Quor.inf']);

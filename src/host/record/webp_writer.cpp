@@ -46,7 +46,7 @@ void WebpWriter::fail(const char* what) const {
 }
 
 int WebpWriter::milliseconds(std::int64_t pictures) const {
-  return static_cast<int>((timing_.end_in_microseconds(pictures) + 500) / 1000);
+  return static_cast<int>(timing_.end_in_milliseconds(pictures));
 }
 
 void WebpWriter::write(const pc::Refresh& picture, long) {
