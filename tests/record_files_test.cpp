@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "demo_fixture.h"
+#include "inf_tool.h"
 #include "resource_file.h"
 #include "run_quor.h"
 
@@ -23,15 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScratchFolder;
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void put_text(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
 // Every name under the folder with its contents; links as "-> target".
 std::map<std::string, std::string> tree_of(const fs::path& folder) {
   std::map<std::string, std::string> tree;
@@ -40,7 +32,7 @@ std::map<std::string, std::string> tree_of(const fs::path& folder) {
     if (e.is_symlink()) {
       tree[name] = "-> " + fs::read_symlink(e.path()).string();
     } else if (e.is_regular_file()) {
-      tree[name] = bytes_of(e.path());
+      tree[name] = test::read_file_text(e.path());
     } else {
       tree[name] = "(folder)";
     }
@@ -124,9 +116,9 @@ TEST(RecordSignals, StopRemovesEveryTemporaryKeepsTheOldFileAndSaysSo) {
     ScratchFolder folder;
     test::write_busy_demo(folder / "Quor.inf");
     fs::create_directory(folder / "pictures");
-    put_text(folder / "run.gif", "an old GIF");
-    put_text(folder / "run.mp4", "an old video");
-    put_text(folder / "pictures" / "frame-00001.png", "an old picture");
+    test::write_file(folder / "run.gif", "an old GIF");
+    test::write_file(folder / "run.mp4", "an old video");
+    test::write_file(folder / "pictures" / "frame-00001.png", "an old picture");
     const auto before = tree_of(folder.path());
 
     const fs::path err = folder.path().parent_path() / (folder.path().filename().string() + ".err");
@@ -138,7 +130,7 @@ TEST(RecordSignals, StopRemovesEveryTemporaryKeepsTheOldFileAndSaysSo) {
     wait_until([&] { return temporary_with(folder.path(), c.bytes); });
     kill(-job.pid, c.signal);
     EXPECT_EQ(job.wait(), 128 + c.signal);
-    EXPECT_EQ(bytes_of(err),
+    EXPECT_EQ(test::read_file_text(err),
               std::string("quor: ") + c.record + ": recording stopped; nothing written\n");
     fs::remove(err);
     EXPECT_EQ(tree_of(folder.path()), before);
@@ -155,7 +147,7 @@ TEST(RecordSignals, SignalToQuorAloneStopsFfmpegToo) {
   wait_until([&] { return temporary_with(folder.path(), 1000); });
   kill(job.pid, SIGTERM);
   EXPECT_EQ(job.wait(), 128 + SIGTERM);
-  EXPECT_EQ(bytes_of(err), "quor: run.mp4: recording stopped; nothing written\n");
+  EXPECT_EQ(test::read_file_text(err), "quor: run.mp4: recording stopped; nothing written\n");
   fs::remove(err);
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"Quor.inf"});
   wait_until([&] { return job.group_gone(); });
@@ -189,8 +181,8 @@ TEST(RecordRaces, TwoRunsToOnePathLeaveOneOfTheirRecordingsWhole) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       const Job first(folder.path(), args[0], err.string() + "1");
       const Job second(folder.path(), args[1], err.string() + "2");
-      EXPECT_EQ(first.wait(), 0) << bytes_of(err.string() + "1");
-      EXPECT_EQ(second.wait(), 0) << bytes_of(err.string() + "2");
+      EXPECT_EQ(first.wait(), 0) << test::read_file_text(err.string() + "1");
+      EXPECT_EQ(second.wait(), 0) << test::read_file_text(err.string() + "2");
       fs::remove(err.string() + "1");
       fs::remove(err.string() + "2");
       const auto left = tree_of(folder.path());
@@ -217,7 +209,7 @@ TEST(RecordRaces, PictureNameTurnedIntoAFolderLeavesTheEarlierRunWhole) {
   });
   ASSERT_TRUE(fs::create_directory(folder / "pictures" / "frame-01900.png"));
   const int code = job.wait();
-  const std::string said = bytes_of(err);
+  const std::string said = test::read_file_text(err);
   fs::remove(err);
   fs::remove(folder / "pictures" / "frame-01900.png");
   EXPECT_EQ(tree_of(folder / "pictures"), old_run) << "a mixture, or temporaries";
@@ -245,10 +237,10 @@ TEST(RecordFiles, FullDiskKeepsTheOldRecordingAndLeavesNoTemporary) {
     ScratchFolder folder;
     test::write_busy_demo(folder / "Quor.inf");
     fs::create_directory(folder / "pictures");
-    put_text(folder / "run.gif", "an old GIF");
-    put_text(folder / "run.mp4", "an old video");
+    test::write_file(folder / "run.gif", "an old GIF");
+    test::write_file(folder / "run.mp4", "an old video");
     for (const char* name : {"frame-00001.png", "frame-00002.png", "notes.txt"}) {
-      put_text(folder / "pictures" / name, std::string("old ") + name);
+      test::write_file(folder / "pictures" / name, std::string("old ") + name);
     }
     const auto before = tree_of(folder.path());
     const RunResult run = run_quor(folder.path(), std::string("--record ") + record + " " + range,
@@ -267,7 +259,7 @@ TEST(RecordFiles, NoWriteThroughAPlantedLink) {
     SCOPED_TRACE(record);
     ScratchFolder folder;
     test::write_busy_demo(folder / "Quor.inf");
-    put_text(folder / "victim", "precious");
+    test::write_file(folder / "victim", "precious");
     fs::create_directory(folder / "pictures");
     for (const char* name : {"run.gif.part", "run.gif.spool.part", "run.mp4.part",
                              "pictures/frame-00001.png.part", "run.mp4", "run.gif"}) {
@@ -276,7 +268,7 @@ TEST(RecordFiles, NoWriteThroughAPlantedLink) {
     const RunResult run =
         run_quor(folder.path(), std::string("--record ") + record + " --frames 5");
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(bytes_of(folder / "victim"), "precious");
+    EXPECT_EQ(test::read_file_text(folder / "victim"), "precious");
     EXPECT_FALSE(fs::is_symlink(folder / record));
     for (const char* name :
          {"run.gif.part", "run.gif.spool.part", "run.mp4.part", "pictures/frame-00001.png.part"}) {
@@ -293,7 +285,7 @@ TEST(RecordFiles, PngFolderHoldsThisRecordingOnly) {
   // What the recorder does not name so stays.
   for (const char* name :
        {"notes.txt", "frame-1.png.bak", "frame-.png", "frame-x.png", "refresh-00001.gif"}) {
-    put_text(folder / "pictures" / name, name);
+    test::write_file(folder / "pictures" / name, name);
   }
   fs::create_directory(folder / "pictures" / "frame-00099.png");
   ASSERT_EQ(run_quor(folder.path(), "--record pictures --frames 5 --from 2").exit_code, 0);

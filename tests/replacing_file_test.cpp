@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "inf_tool.h"
 #include "resource_file.h"
 
 namespace quor {
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 using files::ReplacingFile;
 using files::WriteError;
 using test::ScratchFolder;
-
-std::string text_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void put_text(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
@@ -49,15 +41,15 @@ constexpr Temporary temporaries[] = {Temporary::named, Temporary::unnamed_until_
 
 TEST(ReplacingFile, OldFileStaysUntilTheCommitReplacesIt) {
   ScratchFolder folder;
-  put_text(folder / "out", "old");
+  test::write_file(folder / "out", "old");
   ReplacingFile file(folder / "out");
   write_text(file, "new text");
   file.close();
-  EXPECT_EQ(text_of(folder / "out"), "old");
+  EXPECT_EQ(test::read_file_text(folder / "out"), "old");
   EXPECT_EQ(file.temporary().parent_path(), folder.path());
   EXPECT_EQ(names_in(folder.path()).size(), 2u);
   file.commit();
-  EXPECT_EQ(text_of(folder / "out"), "new text");
+  EXPECT_EQ(test::read_file_text(folder / "out"), "new text");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
 }
 
@@ -68,7 +60,7 @@ std::map<std::string, std::string> contents_of(const fs::path& folder) {
     contents[entry.path().filename()] = entry.is_symlink()
                                             ? "-> " + fs::read_symlink(entry).string()
                                         : entry.is_directory() ? "(folder)"
-                                                               : text_of(entry.path());
+                                                               : test::read_file_text(entry.path());
   }
   return contents;
 }
@@ -79,9 +71,9 @@ TEST(CommitTogether, PutsEveryFileInPlaceAndTakesTheRestAwayOrLeavesAllAsItWas) 
   for (const bool folder_in_the_way : {false, true}) {
     SCOPED_TRACE(folder_in_the_way ? "a target is a folder" : "all is well");
     ScratchFolder folder;
-    put_text(folder / "a", "old a");
-    put_text(folder / "gone", "old gone");
-    put_text(folder / "kept", "not ours");
+    test::write_file(folder / "a", "old a");
+    test::write_file(folder / "gone", "old gone");
+    test::write_file(folder / "kept", "not ours");
     fs::create_symlink("kept", folder / "c");
     fs::create_symlink("kept", folder / "gone-link");
     std::vector<ReplacingFile> made;
@@ -126,7 +118,7 @@ TEST(ReplacingFile, PlacedOnAFreeNameGoesAgainUnlessCommitted) {
       SCOPED_TRACE(static_cast<int>(end));
       SCOPED_TRACE(static_cast<int>(temporary));
       ScratchFolder folder;
-      put_text(folder / "taken", "old");
+      test::write_file(folder / "taken", "old");
       std::vector<ReplacingFile> made;
       for (const char* name : {"free", "taken"}) {
         write_text(made.emplace_back(folder / name, temporary), std::string("new ") + name);
@@ -135,8 +127,8 @@ TEST(ReplacingFile, PlacedOnAFreeNameGoesAgainUnlessCommitted) {
       EXPECT_FALSE(made[1].place_if_free());
       EXPECT_TRUE(made[0].placed());
       EXPECT_FALSE(made[1].placed());
-      EXPECT_EQ(text_of(folder / "free"), "new free");
-      EXPECT_EQ(text_of(folder / "taken"), "old");
+      EXPECT_EQ(test::read_file_text(folder / "free"), "new free");
+      EXPECT_EQ(test::read_file_text(folder / "taken"), "old");
       EXPECT_TRUE(fs::exists(made[1].temporary())) << "the file left to the commit has a name";
       EXPECT_THROW(made[0].place_if_free(), WriteError);
       std::map<std::string, std::string> after = {{"taken", "old"}};
@@ -154,13 +146,13 @@ TEST(ReplacingFile, PlacedOnAFreeNameGoesAgainUnlessCommitted) {
           fs::create_directory(folder / "in-the-way");
           EXPECT_THROW(files::commit_together(made, std::vector<fs::path>{folder / "in-the-way"}),
                        WriteError);
-          EXPECT_EQ(text_of(folder / "free"), "new free");
+          EXPECT_EQ(test::read_file_text(folder / "free"), "new free");
           after["in-the-way"] = "(folder)";
           break;
         case End::destroyed:
           break;
         case End::name_retaken:
-          put_text(folder / "theirs", "someone else's");
+          test::write_file(folder / "theirs", "someone else's");
           fs::rename(folder / "theirs", folder / "free");
           after["free"] = "someone else's";
           break;
@@ -174,13 +166,13 @@ TEST(ReplacingFile, UncommittedFileLeavesTheOldOneAndNoTemporary) {
   for (const Temporary temporary : temporaries) {
     for (const bool closed : {false, true}) {
       ScratchFolder folder;
-      put_text(folder / "out", "old");
+      test::write_file(folder / "out", "old");
       {
         ReplacingFile file(folder / "out", temporary);
         write_text(file, "half");
         if (closed) file.close();
       }
-      EXPECT_EQ(text_of(folder / "out"), "old");
+      EXPECT_EQ(test::read_file_text(folder / "out"), "old");
       EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
     }
   }
@@ -203,14 +195,14 @@ TEST(ReplacingFile, NewFileGetsTheModeOfAnyNewFile) {
 
 TEST(ReplacingFile, LinkAtTheTargetIsReplacedNotWrittenThrough) {
   ScratchFolder folder;
-  put_text(folder / "victim", "precious");
+  test::write_file(folder / "victim", "precious");
   fs::create_symlink(folder / "victim", folder / "out");
   ReplacingFile file(folder / "out");
   write_text(file, "new");
   file.commit();
-  EXPECT_EQ(text_of(folder / "victim"), "precious");
+  EXPECT_EQ(test::read_file_text(folder / "victim"), "precious");
   EXPECT_FALSE(fs::is_symlink(folder / "out"));
-  EXPECT_EQ(text_of(folder / "out"), "new");
+  EXPECT_EQ(test::read_file_text(folder / "out"), "new");
 }
 
 TEST(ReplacingFile, WritersToOneTargetEachHaveTheirOwnTemporary) {
@@ -222,7 +214,7 @@ TEST(ReplacingFile, WritersToOneTargetEachHaveTheirOwnTemporary) {
   write_text(second, "second");
   second.commit();
   first.commit();
-  EXPECT_EQ(text_of(folder / "out"), "first");
+  EXPECT_EQ(test::read_file_text(folder / "out"), "first");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
 }
 
@@ -236,7 +228,7 @@ TEST(ReplacingFile, LongestNameGetsATemporaryOfItsOwn) {
     EXPECT_LE(file.temporary().filename().string().size(), std::size_t{NAME_MAX});
     EXPECT_EQ(file.temporary().parent_path(), folder.path());
     file.commit();
-    EXPECT_EQ(text_of(folder / name), "long");
+    EXPECT_EQ(test::read_file_text(folder / name), "long");
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{name});
   }
 }
@@ -292,13 +284,13 @@ int fill_the_disk(const fs::path& target, std::size_t bytes, bool close_only, Te
 
 TEST(ReplacingFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
   ScratchFolder folder;
-  put_text(folder / "out", "old");
+  test::write_file(folder / "out", "old");
   // Caught at the write or only at the flush that closes the file.
   for (const std::size_t bytes : {std::size_t{100'000}, std::size_t{5000}}) {
     for (const bool close_only : {true, false}) {
       for (const Temporary temporary : temporaries) {
         EXPECT_EQ(fill_the_disk(folder / "out", bytes, close_only, temporary), 0) << bytes;
-        EXPECT_EQ(text_of(folder / "out"), "old");
+        EXPECT_EQ(test::read_file_text(folder / "out"), "old");
         EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"out"});
       }
     }
