@@ -64,6 +64,7 @@ export class ExportPanel {
     this.timeline = timeline;
     this.demo = demo;
     this.worker = null;
+    this.starting = false;
     this.range_chosen = false;
     // What the tests look at.
     this.status = window.quor_export = { state: 'idle', done: 0, total: 0, name: null, bytes: 0 };
@@ -154,8 +155,19 @@ export class ExportPanel {
     this.message.textContent = text;
   }
 
+  // A second click while the first is still asking for its demo would start a second export,
+  // which Cancel would not reach.
   async start() {
-    if (this.worker) return;
+    if (this.worker || this.starting) return;
+    this.starting = true;
+    try {
+      await this.start_one();
+    } finally {
+      this.starting = false;
+    }
+  }
+
+  async start_one() {
     this.say('');
     const { bytes, note } = await this.demo();
     if (!bytes) {

@@ -81,12 +81,12 @@ function psnr_to_recording(video, recorded, first) {
   return values;
 }
 
-async function open_player() {
-  const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+async function open_player(address = '/') {
+  const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(`${fixture.origin}/`);
+  await page.goto(`${fixture.origin}${address}`);
   await page.waitForFunction(() => window.quor_status?.frames > 10);
   await page.locator('.export summary').click();
   return { page, errors, close: () => context.close() };
@@ -212,6 +212,38 @@ describe('exports from the player', () => {
       // A picture a frame early or late is some 18 dB off; the codec's loss leaves some 45.
       assert.ok(Math.min(...psnr) > 35, `least PSNR ${Math.min(...psnr).toFixed(1)} dB`);
       await page.locator('.export .kind').selectOption('gif');
+    });
+  }
+});
+
+// A double click on Export, in either page: one export, which Cancel ends for good.
+describe('an export asked for twice at once', () => {
+  for (const address of ['/', '/studio.html']) {
+    test(`${address}: one page of its own is downloaded, and a cancelled GIF is never downloaded`, async () => {
+      const opened = await open_player(address);
+      const { page } = opened;
+      try {
+        const names = [];
+        page.on('download', (download) => names.push(download.suggestedFilename()));
+        await page.locator('.export .kind').selectOption('page');
+        await page.locator('.export .go').dblclick();
+        await page.waitForFunction(() => window.quor_export.state === 'done');
+        await page.locator('.export .kind').selectOption('gif');
+        await page.locator('.export .from').fill('1');
+        await page.locator('.export .to').fill('3000');
+        await page.locator('.export .go').dblclick();
+        await page.waitForFunction(() => window.quor_export.done > 50);
+        await page.locator('.export .cancel').click();
+        const at_cancel = await page.evaluate(() => window.quor_export.done);
+        // A second export of these frames would be done well within this.
+        await page.waitForTimeout(8000);
+        assert.deepEqual(names, ['quor.html']);
+        assert.deepEqual(await page.evaluate(() => [window.quor_export.state, window.quor_export.done]),
+          ['cancelled', at_cancel]);
+        assert.deepEqual(opened.errors, []);
+      } finally {
+        await opened.close();
+      }
     });
   }
 });
