@@ -175,6 +175,34 @@ describe('exports from the player', () => {
     assert.equal(await page.locator('.export .go').isDisabled(), false);
   });
 
+  test('frames past the last one quor --frames takes are refused in one line, never made as other frames', async () => {
+    const { page } = player;
+    const names = [];
+    const note = (download) => names.push(download.suggestedFilename());
+    page.on('download', note);
+    await page.locator('.export .size').fill('320x200');
+    const cases = [['1', '100000001'], ['1', '1e12'], ['4294967297', '4294967298'], ['1', '2147483648']];
+    for (const [from, to] of cases) {
+      await page.locator('.export .from').fill(from);
+      await page.locator('.export .to').fill(to);
+      await page.locator('.export .go').click();
+      await page.waitForFunction(() => document.querySelector('.export .export-message').textContent);
+      assert.equal(await page.locator('.export .export-message').textContent(),
+        `Frames ${from} to ${to}: the first is 1 or more, the last no earlier and at most 100000000.`);
+      assert.notEqual(await page.evaluate(() => window.quor_export.state), 'running', `${from} to ${to}`);
+    }
+    // Sides past 32 bits came to the module as others (4294967616 as 320).
+    await page.locator('.export .from').fill('1');
+    await page.locator('.export .to').fill('2');
+    await page.locator('.export .size').fill('4294967616x200');
+    await page.locator('.export .go').click();
+    await page.waitForFunction(() => document.querySelector('.export .export-message').textContent);
+    assert.match(await page.locator('.export .export-message').textContent(), /^4294967616x200: a GIF keeps every pixel exact/);
+    page.off('download', note);
+    assert.deepEqual(names, []);
+    await page.locator('.export .size').fill('320x200');
+  });
+
   const videos = [
     { kind: 'webm', codec: 'vp9', name: 'WebM (VP9)' },
     { kind: 'mp4', codec: 'h264', name: 'MP4 (H.264)' },
