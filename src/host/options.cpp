@@ -180,6 +180,7 @@ Options parse_command_line(int argc, char** argv) {
   app.footer(window_keys_help());
   try {
     app.parse(argc, argv);
+    if (o.resource_file.empty()) throw CLI::ValidationError("FILE", "the path is empty");
     if (o.record && o.record->empty()) {
       throw CLI::ValidationError("--record",
                                  "the path is empty; Quor records " + recording_kinds_text());
