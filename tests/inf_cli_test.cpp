@@ -72,6 +72,41 @@ TEST(InfCli, UsageErrorsExitWith2) {
 }
 
 // Each case writes one faulty source; the error names it at the line and column given.
+// An empty path names no file: said of the option, not as the fault of a file called "".
+TEST(InfCli, EmptyPathsAreUsageErrorsNamingTheOption) {
+  ScratchFolder scratch;
+  const std::string font = content_file("font.txt");
+  const std::string plane = content_file("plane.conf");
+  const std::string text = content_file("crawl.txt");
+  const std::string out = (scratch / "a.inf").string();
+  const std::string content = content_file("");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"build", "--from", content, "-o", ""}, "--output"},
+      {{"build", "--from", "", "-o", out}, "--from"},
+      {{"build", "--text", "", "--message", "m", "--font", font, "--plane", plane, "-o", out},
+       "--text"},
+      {{"build", "--text", text, "--message-file", "", "--font", font, "--plane", plane, "-o", out},
+       "--message-file"},
+      {{"build", "--text", text, "--message", "m", "--font", "", "--plane", plane, "-o", out},
+       "--font"},
+      {{"build", "--text", text, "--message", "m", "--font", font, "--plane", "", "-o", out},
+       "--plane"},
+      {{"build", "--text", text, "--message", "m", "--font", font, "--plane-table", "", "-o", out},
+       "--plane-table"},
+      {{"preview", ""}, "DIR"},
+      {{"check", ""}, "FILE"},
+      {{"dump", "", (scratch / "d").string()}, "FILE"},
+      {{"dump", out, ""}, "DIR"},
+  };
+  for (const auto& [args, option] : cases) {
+    const ToolRun run = run_inf(args, scratch);
+    EXPECT_EQ(run.exit_code, 2) << option;
+    EXPECT_EQ(run.err, "quor-inf: " + option +
+                           ": the path is empty. Run with --help for more information.\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << option;
+  }
+}
+
 struct BadInput {
   const char* name;
   const char* file;  // the faulty source, written with content

@@ -88,6 +88,18 @@ TEST(InfWrite, FullDiskKeepsTheOldSourcesTogether) {
   EXPECT_EQ(names_in(scratch / "src"), before);
 }
 
+TEST(InfWrite, FullDiskTakesAwayTheFoldersTheDumpMade) {
+  ScratchFolder scratch;
+  ASSERT_EQ(build_default(scratch / "Quor.inf", scratch).exit_code, 0);
+  fs::create_directory(scratch / "kept");
+  const fs::path folder = scratch / "kept" / "new" / "deeper";
+  const ToolRun run =
+      run_inf_on_full_disk({"dump", (scratch / "Quor.inf").string(), folder.string()}, 1, scratch);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find(": File too large\n"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_empty(scratch / "kept"));
+}
+
 TEST(InfWrite, LinkAtTheOutputIsReplacedNotWrittenThrough) {
   ScratchFolder scratch;
   write_file(scratch / "victim", "precious");

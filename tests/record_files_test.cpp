@@ -321,9 +321,15 @@ TEST(RecordFiles, VideoPathIsAFileName) {
 
 TEST(RecordFiles, EmptyPathIsAUsageError) {
   ScratchFolder folder;
-  const RunResult run = run_quor(folder.path(), "--record ''");
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("--record: the path is empty"), std::string::npos) << run.err;
+  const std::pair<const char*, const char*> cases[] = {
+      {"--record ''", "--record: the path is empty"},
+      {"'' --record x.gif", "FILE: the path is empty"},
+  };
+  for (const auto& [args, said] : cases) {
+    const RunResult run = run_quor(folder.path(), args);
+    EXPECT_EQ(run.exit_code, 2) << args;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -37,9 +37,19 @@ export async function one_pass(bytes) {
   return rules ? rules._quor_one_pass(bytes) : 0;
 }
 
+// The module takes 32-bit whole numbers: a larger one would come to it as another number.
+const whole_32 = (n) => Number.isInteger(n) && (n | 0) === n;
+
+// The last frame the timeline goes to and an export ends after.
+export async function largest_frame() {
+  await demo_rules_ready;
+  return rules ? rules._quor_largest_frame() : 0;
+}
+
 // Whether a recording takes pictures of width x height: exact (a GIF) or a video.
 export async function recording_takes(width, height, exact) {
   await demo_rules_ready;
+  if (!whole_32(width) || !whole_32(height)) return false;
   return Boolean(rules?._quor_recording_takes(width, height, +exact));
 }
 

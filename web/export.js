@@ -5,7 +5,7 @@
 // their progress and a way to cancel, while the page's demo plays on. Besides: the player as a
 // page of its own in one file (standalone.js), and the code that embeds the player in another
 // page with the demo in its link.
-import { recording_takes } from './demo_rules.js';
+import { largest_frame, recording_takes } from './demo_rules.js';
 import { download } from './download.js';
 
 // The kinds offered, each with the default size and what its sizes must be.
@@ -64,6 +64,7 @@ export class ExportPanel {
     this.timeline = timeline;
     this.demo = demo;
     this.worker = null;
+    this.starting = false;
     this.range_chosen = false;
     // What the tests look at.
     this.status = window.quor_export = { state: 'idle', done: 0, total: 0, name: null, bytes: 0 };
@@ -154,8 +155,19 @@ export class ExportPanel {
     this.message.textContent = text;
   }
 
+  // A second click while the first is still asking for its demo would start a second export,
+  // which Cancel would not reach.
   async start() {
-    if (this.worker) return;
+    if (this.worker || this.starting) return;
+    this.starting = true;
+    try {
+      await this.start_one();
+    } finally {
+      this.starting = false;
+    }
+  }
+
+  async start_one() {
     this.say('');
     const { bytes, note } = await this.demo();
     if (!bytes) {
@@ -184,8 +196,9 @@ export class ExportPanel {
     }
     const from = Math.floor(Number(this.from.value));
     const to = Math.floor(Number(this.to.value));
-    if (!(from >= 1 && to >= from)) {
-      this.say(`Frames ${this.from.value} to ${this.to.value}: the first is 1 or more, the last no earlier.`);
+    const last = await largest_frame();
+    if (!(from >= 1 && to >= from && to <= last)) {
+      this.say(`Frames ${this.from.value} to ${this.to.value}: the first is 1 or more, the last no earlier and at most ${last}.`);
       return;
     }
     if (note) this.say(note);

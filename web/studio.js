@@ -47,6 +47,7 @@ let sources = null; // see inf.js's build; font null is the built-in one
 let good = null; // the last file that built and is sound: what plays and downloads
 let good_sources = null; // the sources it was built from: what a share link carries
 let mistake = null; // the message of the sources' mistake since, if they have one
+let playing_default = false; // the default demo, while the sources opened have never built
 
 // What is shared, downloaded or exported is what is shown: the last demo that built, said in
 // one line while the sources have a mistake.
@@ -329,12 +330,31 @@ async function rebuild({ keep = true } = {}) {
     $('last-good').hidden = !good;
     return;
   }
-  good = built.bytes;
-  good_sources = sources;
-  studio.bytes = good;
   const keep_frame = $('keep-frame').checked && player.status.state === 'running';
-  player.play(good, { from_frame: keep_frame ? player.status.frames : 0 });
+  if (playing_default) set_note('');
+  playing_default = false;
+  play_good(built.bytes, sources, keep_frame ? player.status.frames : 0);
+}
+
+function play_good(bytes, from_sources, from_frame = 0) {
+  good = bytes;
+  good_sources = from_sources;
+  studio.bytes = good;
+  player.play(good, { from_frame });
   $('status').textContent = `Quor.inf: ${good.length} bytes`;
+}
+
+// Sources that open with a mistake (a link's, or those kept from the last visit) have no demo
+// of their own that built: the default one plays meanwhile, as the player plays it, and a note
+// says so until they build.
+async function play_default_demo() {
+  const defaults = await default_sources();
+  const built = build(inf, await with_font(defaults));
+  if (built.error || good) return;
+  play_good(built.bytes, defaults);
+  playing_default = true;
+  $('last-good').hidden = false;
+  set_note(`The sources do not build (${mistake}); here is the default demo.`);
 }
 
 // The sources as they are now, kept for the next visit; or, while the user's own are kept
@@ -646,4 +666,5 @@ fit();
 
 sources = await start_sources();
 await show_sources();
-rebuild({ keep: false });
+await rebuild({ keep: false });
+if (!good) await play_default_demo();

@@ -2,7 +2,7 @@
 // one frame back or on and one refresh on while paused, the frame shown (type one to go there)
 // and a scrub bar over one pass of the crawl. The run goes to a frame at its next frame end,
 // from its nearest snapshot (src/session/timeline.h), and shows exactly that frame's picture.
-import { one_pass } from './demo_rules.js';
+import { largest_frame, one_pass } from './demo_rules.js';
 import { inspector_key_text } from './inspector.js';
 
 // The keys the timeline takes from the stage; with the inspector's, the stage's list. Every
@@ -64,9 +64,10 @@ export class Timeline {
     this.scrub.addEventListener('input', () => player.seek(Number(this.scrub.value)));
     this.frame = Object.assign(document.createElement('input'), { type: 'number', min: 1, value: 1, className: 'frame' });
     this.frame.setAttribute('aria-label', 'Frame shown; type one and press Enter to go to it');
+    largest_frame().then((last) => (this.frame.max = last));
     this.frame.addEventListener('change', () => {
       const n = Math.floor(Number(this.frame.value));
-      if (n >= 1) player.seek(n);
+      if (n >= 1 && n <= Number(this.frame.max)) player.seek(n);
     });
     // What was typed and not taken gives way to the frame shown.
     this.frame.addEventListener('blur', () => this.show_again());

@@ -17,6 +17,7 @@
 #include "host/record/recording_kind.h"
 #include "host/window/window_keys.h"
 #include "resources/printable_text.h"
+#include "session/frame_limit.h"
 
 namespace quor::host {
 
@@ -146,10 +147,10 @@ Options parse_command_line(int argc, char** argv) {
   app.add_option("--frames", o.frames,
                  "End after frame N (with --record, default: one pass of the crawl)")
       ->type_name("N")
-      ->check(CLI::Range(1L, 100'000'000L));
+      ->check(CLI::Range(1L, session::largest_frame));
   app.add_option("--from", o.from, "With --record: play frames before N but do not write them")
       ->type_name("N")
-      ->check(CLI::Range(1L, 100'000'000L))
+      ->check(CLI::Range(1L, session::largest_frame))
       ->needs(record);
   app.add_flag("--every-refresh", o.every_refresh,
                "With --record: write all 70.086 refreshes per second, not one per frame")
@@ -179,6 +180,7 @@ Options parse_command_line(int argc, char** argv) {
   app.footer(window_keys_help());
   try {
     app.parse(argc, argv);
+    if (o.resource_file.empty()) throw CLI::ValidationError("FILE", "the path is empty");
     if (o.record && o.record->empty()) {
       throw CLI::ValidationError("--record",
                                  "the path is empty; Quor records " + recording_kinds_text());

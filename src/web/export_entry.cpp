@@ -9,6 +9,7 @@
 #include "capture/enlargement.h"
 #include "capture/recording_size.h"
 #include "resources/loadvar.h"
+#include "session/frame_limit.h"
 #include "web/demo_file.h"
 #include "web/export_output.h"
 #include "web/gif_export.h"
@@ -20,9 +21,11 @@ namespace {
 constexpr int usage_error = 2;
 
 bool range_fits(int from, int to) {
-  if (from >= 1 && to >= from) return true;
-  std::fprintf(stderr, "quor: frames %d to %d: the first is 1 or more, the last no earlier\n", from,
-               to);
+  if (from >= 1 && to >= from && to <= quor::session::largest_frame) return true;
+  std::fprintf(stderr,
+               "quor: frames %d to %d: the first is 1 or more, the last no earlier and at most "
+               "%ld\n",
+               from, to, quor::session::largest_frame);
   return false;
 }
 

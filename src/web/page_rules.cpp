@@ -1,8 +1,8 @@
 // What the page asks of the demo's module at any time, also of an instance that never runs the
 // demo: the keystroke of a key, how much of a resource file the demo's check reads, how many
-// frames one pass of the crawl takes, the sizes a recording takes, and the keystroke that ends
-// the demo as a key would (a tap on a touch screen). Plain
-// C functions, so that neither waits on the ASYNCIFY'd demo.
+// frames one pass of the crawl takes, the last frame one may ask for, the sizes a recording
+// takes, and the keystroke that ends the demo as a key would (a tap on a touch screen). Plain C
+// functions, so that neither waits on the ASYNCIFY'd demo.
 
 #include <emscripten.h>
 
@@ -10,6 +10,7 @@
 #include "keys/bios_keystroke.h"
 #include "machine/keyboard.h"
 #include "resources/resource_check.h"
+#include "session/frame_limit.h"
 #include "session/one_pass.h"
 
 extern "C" {
@@ -36,6 +37,12 @@ EMSCRIPTEN_KEEPALIVE int quor_resource_read_limit() {
 // The frames of one pass of the crawl over a file of this many bytes: the timeline's length.
 EMSCRIPTEN_KEEPALIVE int quor_one_pass(int resource_bytes) {
   return static_cast<int>(quor::session::one_pass(resource_bytes));
+}
+
+// The last frame that the timeline goes to and an export ends after, as quor --from and --frames
+// take them.
+EMSCRIPTEN_KEEPALIVE int quor_largest_frame() {
+  return static_cast<int>(quor::session::largest_frame);
 }
 
 // Whether a recording takes pictures of width x height: exact (a GIF, PNG) or a video.

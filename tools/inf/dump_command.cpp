@@ -1,6 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "commands.h"
 #include "files/replacing_file.h"
@@ -25,9 +28,28 @@ Found found_at(const std::filesystem::path& path) {
   return Found::other;
 }
 
+// The folders a dump made, deepest first: a dump that fails takes them away again, so that it
+// leaves nothing behind, but never a folder that holds something.
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept_) return;
+    for (const std::filesystem::path& folder : made_) rmdir(folder.c_str());
+  }
+  void made(std::filesystem::path folder) { made_.push_back(std::move(folder)); }
+  void keep() { kept_ = true; }
+
+ private:
+  std::vector<std::filesystem::path> made_;
+  bool kept_ = false;
+};
+
 // The folder, made if missing; a link or anything else at its name is refused, so that
 // nothing is written outside it.
-void prepare_folder(const std::string& folder) {
+void prepare_folder(const std::string& folder, MadeFolders& made) {
   switch (found_at(folder)) {
     case Found::folder:
       return;
@@ -37,6 +59,10 @@ void prepare_folder(const std::string& folder) {
       break;
     default:
       throw InputError(folder, "is not a folder");
+  }
+  for (std::filesystem::path missing = std::filesystem::path(folder).lexically_normal();
+       !missing.empty() && found_at(missing) == Found::nothing; missing = missing.parent_path()) {
+    made.made(missing);
   }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -59,7 +85,8 @@ int run_dump(const std::string& file, const std::string& folder, bool plane_as_t
   if (read.over_limit) throw InputError(file, longer_than_any_playable_file());
   const DumpedSources dumped = dump_resource(read.bytes, file, plane_as_table);
   const std::vector<FolderFile> sources = folder_files(dumped);
-  prepare_folder(folder);
+  MadeFolders made;
+  prepare_folder(folder, made);
   const auto in_folder = [&](const char* name) { return std::filesystem::path(folder) / name; };
   std::vector<std::filesystem::path> left_out;
   for (const char* name : folder_files_left_out(dumped)) {
@@ -81,6 +108,7 @@ int run_dump(const std::string& file, const std::string& folder, bool plane_as_t
   } catch (const files::WriteError& e) {
     throw InputError(e.file(), e.reason());
   }
+  made.keep();
   for (const std::filesystem::path& path : left_out) {
     std::error_code error;
     if (!std::filesystem::remove(path, error) && error) {

@@ -16,6 +16,10 @@ namespace {
 constexpr int exit_bad_input = 1;
 constexpr int exit_usage = 2;
 
+// A path given empty names no file: said so, rather than a fault of a file called "".
+const CLI::Validator named_path(
+    [](const std::string& value) { return value.empty() ? "the path is empty" : ""; }, "");
+
 // Sources build needs when it does not take them from a dumped folder; --message '' is an empty
 // message.
 std::string missing_source(const quor::inf::BuildOptions& o, bool message_given) {
@@ -34,18 +38,23 @@ CLI::Option* add_sources(CLI::App* command, quor::inf::BuildOptions& o, std::str
   const auto source = [&](const char* name, std::string& value, const char* what) {
     return command->add_option(name, value, what)->type_name("FILE")->excludes(from);
   };
-  source("--text", o.text, "The crawl: one line per text line, up to 40 characters each");
+  const auto source_file = [&](const char* name, std::string& value, const char* what) {
+    return source(name, value, what)->check(named_path);
+  };
+  source_file("--text", o.text, "The crawl: one line per text line, up to 40 characters each");
   CLI::Option* message =
       source("--message", o.message, "The scroller's message, up to 255 characters")
           ->type_name("TEXT");
-  source("--message-file", o.message_file, "The message from a file; its line breaks become spaces")
+  source_file("--message-file", o.message_file,
+              "The message from a file; its line breaks become spaces")
       ->excludes(message);
-  source("--font", o.font,
-         "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
-  CLI::Option* plane = source("--plane", o.plane,
-                              "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
-                              "to compute the table");
-  source("--plane-table", o.plane_table, "The plane table as CSV, as dump writes it")
+  source_file("--font", o.font,
+              "An 8x8 font: the text-art format, or a PSF 1 or PSF 2 font, gzipped or not");
+  CLI::Option* plane =
+      source_file("--plane", o.plane,
+                  "Plane settings (tilt, eye_height, eye_distance, near_width, bottom) "
+                  "to compute the table");
+  source_file("--plane-table", o.plane_table, "The plane table as CSV, as dump writes it")
       ->excludes(plane);
   command
       ->add_option("--align", align,
@@ -87,14 +96,16 @@ int main(int argc, char** argv) {
       "message are UTF-8 in code page 437 characters.");
   build_command->add_option("-o,--output", build.output, "The resource file to write")
       ->required()
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(named_path);
   CLI::Option* from =
       build_command
           ->add_option("--from", build.from,
                        "Take every source from a folder: crawl.txt, message.txt, font.txt, "
                        "plane.conf or plane.csv, and crawl.conf where the lines are not centred; "
                        "as dump writes it or as the default sources are")
-          ->type_name("DIR");
+          ->type_name("DIR")
+          ->check(named_path);
   const CLI::Option* build_message = add_sources(build_command, build, align, from);
 
   quor::inf::BuildOptions preview;
@@ -108,7 +119,8 @@ int main(int argc, char** argv) {
       preview_command
           ->add_option("DIR", preview.from,
                        "Take every source from a folder, as build --from takes it")
-          ->type_name("DIR");
+          ->type_name("DIR")
+          ->check(named_path);
   const CLI::Option* preview_message =
       add_sources(preview_command, preview, preview_align, preview_from);
 
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
       "check",
       "Say whether a resource file is sound: its layout, its message and every plane-table rule; "
       "warn of characters whose glyph is blank. Exit 0 when sound, 1 when not.");
-  check_command->add_option("FILE", check_file, "The resource file")->required();
+  check_command->add_option("FILE", check_file, "The resource file")->required()->check(named_path);
 
   std::string dump_file;
   std::string dump_folder;
@@ -128,9 +140,10 @@ int main(int argc, char** argv) {
       "glyphs that differ from the built-in font) and plane.conf (the settings that make the "
       "plane table) or, where no settings do, plane.csv. build --from DIR turns them back into "
       "the file.");
-  dump_command->add_option("FILE", dump_file, "The resource file")->required();
+  dump_command->add_option("FILE", dump_file, "The resource file")->required()->check(named_path);
   dump_command->add_option("DIR", dump_folder, "The folder to write into; made if missing")
-      ->required();
+      ->required()
+      ->check(named_path);
   bool dump_plane_table = false;
   dump_command->add_flag("--plane-table", dump_plane_table,
                          "Write the plane as plane.csv, its table row by row, even where settings "

@@ -81,12 +81,12 @@ function psnr_to_recording(video, recorded, first) {
   return values;
 }
 
-async function open_player() {
-  const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+async function open_player(address = '/') {
+  const context = await fixture.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
-  await page.goto(`${fixture.origin}/`);
+  await page.goto(`${fixture.origin}${address}`);
   await page.waitForFunction(() => window.quor_status?.frames > 10);
   await page.locator('.export summary').click();
   return { page, errors, close: () => context.close() };
@@ -175,6 +175,34 @@ describe('exports from the player', () => {
     assert.equal(await page.locator('.export .go').isDisabled(), false);
   });
 
+  test('frames past the last one quor --frames takes are refused in one line, never made as other frames', async () => {
+    const { page } = player;
+    const names = [];
+    const note = (download) => names.push(download.suggestedFilename());
+    page.on('download', note);
+    await page.locator('.export .size').fill('320x200');
+    const cases = [['1', '100000001'], ['1', '1e12'], ['4294967297', '4294967298'], ['1', '2147483648']];
+    for (const [from, to] of cases) {
+      await page.locator('.export .from').fill(from);
+      await page.locator('.export .to').fill(to);
+      await page.locator('.export .go').click();
+      await page.waitForFunction(() => document.querySelector('.export .export-message').textContent);
+      assert.equal(await page.locator('.export .export-message').textContent(),
+        `Frames ${from} to ${to}: the first is 1 or more, the last no earlier and at most 100000000.`);
+      assert.notEqual(await page.evaluate(() => window.quor_export.state), 'running', `${from} to ${to}`);
+    }
+    // Sides past 32 bits came to the module as others (4294967616 as 320).
+    await page.locator('.export .from').fill('1');
+    await page.locator('.export .to').fill('2');
+    await page.locator('.export .size').fill('4294967616x200');
+    await page.locator('.export .go').click();
+    await page.waitForFunction(() => document.querySelector('.export .export-message').textContent);
+    assert.match(await page.locator('.export .export-message').textContent(), /^4294967616x200: a GIF keeps every pixel exact/);
+    page.off('download', note);
+    assert.deepEqual(names, []);
+    await page.locator('.export .size').fill('320x200');
+  });
+
   const videos = [
     { kind: 'webm', codec: 'vp9', name: 'WebM (VP9)' },
     { kind: 'mp4', codec: 'h264', name: 'MP4 (H.264)' },
@@ -212,6 +240,38 @@ describe('exports from the player', () => {
       // A picture a frame early or late is some 18 dB off; the codec's loss leaves some 45.
       assert.ok(Math.min(...psnr) > 35, `least PSNR ${Math.min(...psnr).toFixed(1)} dB`);
       await page.locator('.export .kind').selectOption('gif');
+    });
+  }
+});
+
+// A double click on Export, in either page: one export, which Cancel ends for good.
+describe('an export asked for twice at once', () => {
+  for (const address of ['/', '/studio.html']) {
+    test(`${address}: one page of its own is downloaded, and a cancelled GIF is never downloaded`, async () => {
+      const opened = await open_player(address);
+      const { page } = opened;
+      try {
+        const names = [];
+        page.on('download', (download) => names.push(download.suggestedFilename()));
+        await page.locator('.export .kind').selectOption('page');
+        await page.locator('.export .go').dblclick();
+        await page.waitForFunction(() => window.quor_export.state === 'done');
+        await page.locator('.export .kind').selectOption('gif');
+        await page.locator('.export .from').fill('1');
+        await page.locator('.export .to').fill('3000');
+        await page.locator('.export .go').dblclick();
+        await page.waitForFunction(() => window.quor_export.done > 50);
+        await page.locator('.export .cancel').click();
+        const at_cancel = await page.evaluate(() => window.quor_export.done);
+        // A second export of these frames would be done well within this.
+        await page.waitForTimeout(8000);
+        assert.deepEqual(names, ['quor.html']);
+        assert.deepEqual(await page.evaluate(() => [window.quor_export.state, window.quor_export.done]),
+          ['cancelled', at_cancel]);
+        assert.deepEqual(opened.errors, []);
+      } finally {
+        await opened.close();
+      }
     });
   }
 });

@@ -1,8 +1,9 @@
-// The pages on every screen and input: at 390x844 with touch nothing overlaps and the stage is
-// at least 320x200, a tap ends the demo and another starts it again; by keyboard alone every
-// control is reached, named and shown with a focus ring (Esc, then Tab, leaves an editor whose
-// Tab types a tab), Tab leaves the stage without ending the demo, and full screen is entered by
-// its button and left by Esc with the demo playing on.
+// The pages on every screen and input: on phones 390 and 360 wide with touch nothing overlaps,
+// every control is within the width and the stage is at least 320x200, a tap ends the demo and
+// another starts it again; by keyboard alone every control is reached, named and shown with a
+// focus ring (Esc, then Tab, leaves an editor whose Tab types a tab), Tab leaves the stage
+// without ending the demo, and full screen is entered by its button and left by Esc with the
+// demo playing on.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import path from 'node:path';
@@ -21,17 +22,18 @@ async function open(address, options) {
   return { page, errors, close: () => context.close() };
 }
 
-const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+// A common phone, and a narrower one, where the timeline's row ran off the screen.
+const phones = [{ width: 390, height: 844 }, { width: 360, height: 640 }];
 const pages = [
   // The regions of each page that must not lie over each other.
   { name: 'the player', address: 'index.html', regions: ['canvas', '#timeline', '#export', '.links'] },
   { name: 'the studio', address: 'studio.html', regions: ['header', 'canvas', '#timeline', '#export', '#status', '.editors > section'] },
 ];
 
-describe('at 390x844 with touch', () => {
+for (const viewport of phones) describe(`at ${viewport.width}x${viewport.height} with touch`, () => {
   for (const p of pages) {
     test(`${p.name}: nothing overlaps, the stage is at least 320x200, and a tap ends and starts the demo`, async () => {
-      const { page, errors, close } = await open(p.address, phone);
+      const { page, errors, close } = await open(p.address, { viewport, hasTouch: true, isMobile: true });
       try {
         const boxes = [];
         for (const selector of p.regions) {
@@ -42,7 +44,7 @@ describe('at 390x844 with touch', () => {
         }
         const canvas = boxes.find((b) => b.selector === 'canvas');
         assert.ok(canvas.w >= 320 && canvas.h >= 200, `the stage is ${canvas.w}x${canvas.h}`);
-        for (const b of boxes) assert.ok(b.x >= 0 && b.x + b.w <= 390 + 0.5, `${b.selector} within the screen's width`);
+        for (const b of boxes) assert.ok(b.x >= 0 && b.x + b.w <= viewport.width + 0.5, `${b.selector} within the screen's width`);
         for (let i = 0; i < boxes.length; i++) {
           for (let j = i + 1; j < boxes.length; j++) {
             const [a, b] = [boxes[i], boxes[j]];
@@ -50,7 +52,14 @@ describe('at 390x844 with touch', () => {
             assert.ok(apart, `${a.selector} and ${b.selector} overlap`);
           }
         }
-        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'no sideways scrolling');
+        assert.ok(await page.evaluate((w) => document.documentElement.scrollWidth <= w, viewport.width), 'no sideways scrolling');
+        // Every control shown, the export's too, not only the regions: the player's page cuts off
+        // what is wider than the screen.
+        await page.locator('.export summary').tap();
+        const controls = await page.locator('button, input, select, summary, a').evaluateAll((elements) => elements
+          .filter((e) => e.checkVisibility()).map((e) => ({ html: e.outerHTML.slice(0, 60), ...e.getBoundingClientRect().toJSON() })));
+        for (const c of controls) assert.ok(c.x >= 0 && c.right <= viewport.width + 0.5, `${c.html} within the screen's width`);
+        await page.locator('.export summary').tap();
 
         await page.locator('canvas').tap();
         await page.waitForFunction(() => window.quor_status?.state === 'ended');

@@ -269,18 +269,39 @@ describe('sharing', () => {
     }
   });
 
-  test('a corrupted link says so in one line and plays the default demo', async () => {
+  test('a corrupted link, or one whose sources do not build, says so in one line and plays the default demo', async () => {
     const default_inf = fs.readFileSync(path.join(site, 'Quor.inf'));
-    for (const address of ['/studio.html#AAAAnot-a-demo', '/index.html#eJzLSM3JyQcABiwCFQ']) {
+    const text = (name) => fs.readFileSync(path.join(site, 'content', name), 'utf8');
+    const too_long = 'x'.repeat(41);
+    const not_building = zlib.deflateSync(JSON.stringify({
+      crawl: `${too_long}\n${text('crawl.txt')}`, align: 'centre', message: text('message.txt'),
+      plane: { name: 'plane.conf', table: false, text: text('plane.conf') }, font: null,
+    })).toString('base64url');
+    const cases = [
+      { address: '/studio.html#AAAAnot-a-demo', note: /link/ },
+      { address: '/index.html#eJzLSM3JyQcABiwCFQ', note: /link/ },
+      { address: `/studio.html#${not_building}`, note: /^The sources do not build \(crawl\.txt:1:41: .*\); here is the default demo\.$/, crawl: too_long },
+      { address: `/index.html#${not_building}`, note: /^The shared demo does not build \(crawl\.txt:1:41: .*\); here is the default demo\.$/ },
+    ];
+    for (const { address, note: expected, crawl } of cases) {
       const friend = await open(address);
       try {
         await friend.page.waitForFunction(() => window.quor_status?.refreshes > 5, null, { timeout: 10_000 });
         const note = (await friend.page.locator('#note').textContent()).trim();
-        assert.match(note, /link/);
+        assert.match(note, expected);
         assert.equal(note.split('\n').length, 1);
         if (address.startsWith('/studio')) {
           const bytes = Buffer.from(await friend.page.evaluate(() => [...window.quor_studio.bytes]));
           assert.ok(bytes.equals(default_inf), 'not the default demo');
+        }
+        if (crawl) {
+          // The link's sources stay in the editors, and the note goes once they build.
+          const area = friend.page.locator('#crawl');
+          assert.ok((await area.inputValue()).startsWith(`${crawl}\n`));
+          const builds = await friend.page.evaluate(() => window.quor_studio.builds);
+          await area.fill((await area.inputValue()).slice(crawl.length + 1));
+          await friend.page.waitForFunction((b) => window.quor_studio.builds > b && !window.quor_studio.error, builds);
+          assert.equal(await friend.page.locator('#note').textContent(), '');
         }
         assert.deepEqual(friend.errors, []);
       } finally {

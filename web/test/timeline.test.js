@@ -95,6 +95,25 @@ describe('the timeline in the player', () => {
     assert.equal(await page.locator('.timeline .frame').inputValue(), String(paused.frames));
   });
 
+  // Past the last frame quor --from takes, and past the 32-bit numbers that reach the module,
+  // where a number came to it as another frame (4294967297 as 1) and the run waited for ever.
+  test('a frame typed past the last one may ask for is not gone to, and the run steps on from where it is', async () => {
+    await page.locator('canvas').focus();
+    if (!(await status(page)).paused) await page.keyboard.press('Space');
+    await page.locator('.scrub').fill('150');
+    await wait_for_frame(page, 150);
+    for (const typed of ['100000001', '2147483648', '4294967297']) {
+      await page.locator('.timeline .frame').fill(typed);
+      await page.locator('.timeline .frame').press('Enter');
+      const after = await status(page);
+      assert.deepEqual([after.seeking, after.frames], [false, 150], typed);
+    }
+    await page.locator('canvas').focus();
+    await page.keyboard.press('ArrowRight');
+    await wait_for_frame(page, 151);
+    assert.equal(await page.locator('.timeline .frame').inputValue(), '151');
+  });
+
   test('a run ended by a key between two of the counter\'s updates still shows its last frame', async () => {
     await page.locator('canvas').focus();
     if ((await status(page)).paused) await page.keyboard.press('Space');
