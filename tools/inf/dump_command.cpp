@@ -95,8 +95,8 @@ int run_dump(const std::string& file, const std::string& folder, bool plane_as_t
   for (const FolderFile& source : sources) refuse_other_than_a_file(in_folder(source.name));
   // A source of an earlier dump that these leave out would be read with them: it goes.
   for (const std::filesystem::path& path : left_out) refuse_other_than_a_file(path);
-  // All are complete before any replaces its old file, so that a failure leaves the old
-  // sources together.
+  // All are complete before any replaces its old file, and they take their names (and the left
+  // out go) all together or not at all, so that a failure leaves the old sources together.
   std::vector<files::ReplacingFile> written;
   try {
     for (const FolderFile& source : sources) {
@@ -104,17 +104,11 @@ int run_dump(const std::string& file, const std::string& folder, bool plane_as_t
       written.back().write(source.text.data(), source.text.size());
       written.back().close();
     }
-    for (files::ReplacingFile& out : written) out.commit();
+    files::commit_together(written, left_out);
   } catch (const files::WriteError& e) {
     throw InputError(e.file(), e.reason());
   }
   made.keep();
-  for (const std::filesystem::path& path : left_out) {
-    std::error_code error;
-    if (!std::filesystem::remove(path, error) && error) {
-      throw InputError(path, "cannot be removed: " + error.message());
-    }
-  }
   return 0;
 }
 
