@@ -46,10 +46,14 @@ class WindowFrontEndTest : public ::testing::Test {
   }
 
   // The windows open now, by title.
+  // The titles of the windows shown.
   static std::vector<std::string> window_titles() {
     std::vector<std::string> titles;
     for (Uint32 id = 1; id < 64; ++id) {
-      if (SDL_Window* w = SDL_GetWindowFromID(id)) titles.emplace_back(SDL_GetWindowTitle(w));
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w && !(SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN)) {
+        titles.emplace_back(SDL_GetWindowTitle(w));
+      }
     }
     return titles;
   }
@@ -90,6 +94,12 @@ TEST_F(WindowFrontEndTest, CtrlF12OpensAndClosesTheInspectorBesideTheDemosWindow
   EXPECT_EQ(keyboard_.contents(), std::vector<pc::Keystroke>{0x8600})
       << "F12 in the demo's window is the demo's";
   push_key(SDL_SCANCODE_F12, KMOD_RCTRL);
+  window.keyboard_poll();
+  EXPECT_EQ(window_titles(), Titles{"Quor"});
+  push_key(SDL_SCANCODE_F12, KMOD_LCTRL);
+  window.keyboard_poll();
+  EXPECT_EQ(window_titles(), (Titles{"Quor", "Quor inspector"})) << "not shown again";
+  push_key(SDL_SCANCODE_F12, KMOD_LCTRL);
   window.keyboard_poll();
   EXPECT_EQ(window_titles(), Titles{"Quor"});
 

@@ -293,11 +293,14 @@ TEST_F(WindowTest, InspectOpensTheInspectorBesideTheDemoCtrlF12ClosesAndOpensIt)
   }
   EXPECT_TRUE(found) << "neither page of the inspector's virtual screen is a refresh of the demo";
 
-  ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
-  EXPECT_TRUE(wait_until([&] { return !display_.find_window("Quor inspector"); }, 5s))
-      << "Ctrl+F12 left the inspector open";
-  ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
-  EXPECT_TRUE(display_.wait_for_window("Quor inspector", 5s)) << "Ctrl+F12 did not open it again";
+  // Again and again: a window closed while the PC waits for a key must not end the program.
+  for (int toggle = 0; toggle < 4; ++toggle) {
+    ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
+    ASSERT_TRUE(wait_until([&] { return !display_.find_window("Quor inspector"); }, 5s))
+        << "Ctrl+F12 left the inspector open";
+    ASSERT_TRUE(display_.type_keys(window, "ctrl+F12"));
+    ASSERT_TRUE(display_.wait_for_window("Quor inspector", 5s)) << "Ctrl+F12 did not open it again";
+  }
   EXPECT_EQ(display_.title_of(window), paused_title) << "a host key ended the pause";
   ASSERT_TRUE(display_.type_keys(window, "a"));
   EXPECT_EQ(wait_for_exit(quor_, 20s), 0) << "the demo did not go on to its last frame";

@@ -12,26 +12,38 @@ constexpr const char* title = "Quor inspector";
 }  // namespace
 
 void InspectorWindow::open() {
-  if (window_ || !session_) return;
-  window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 inspect::Panel::width, inspect::Panel::height, 0));
-  if (!window_)
-    throw std::runtime_error(std::string("cannot open the inspector: ") + SDL_GetError());
+  if (shown_ || !session_) return;
+  if (window_) {
+    SDL_ShowWindow(window_.get());
+  } else {
+    window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   inspect::Panel::width, inspect::Panel::height, 0));
+    if (!window_)
+      throw std::runtime_error(std::string("cannot open the inspector: ") + SDL_GetError());
+  }
+  shown_ = true;
   if (!panel_) panel_.emplace();
   pointer_.reset();
   draw();
 }
 
+void InspectorWindow::hide() {
+  if (shown_) SDL_HideWindow(window_.get());
+  shown_ = false;
+}
+
 void InspectorWindow::close() {
   window_.reset();
+  shown_ = false;
 }
 
 bool InspectorWindow::take(const SDL_Event& event) {
   if (!window_) return false;
   const Uint32 id = SDL_GetWindowID(window_.get());
   if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
+    if (!shown_) return true;
     if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-      close();
+      hide();
     } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
       pointer_.reset();
       draw();
@@ -52,12 +64,12 @@ bool InspectorWindow::take(const SDL_Event& event) {
 }
 
 void InspectorWindow::frame_shown() {
-  if (!window_ || session_->frames() == drawn_frame_) return;
+  if (!shown_ || session_->frames() == drawn_frame_) return;
   draw();
 }
 
 void InspectorWindow::draw() {
-  if (!window_) return;
+  if (!shown_) return;
   drawn_frame_ = session_->frames();
   panel_->draw(*session_, pointer_);
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());

@@ -1,7 +1,9 @@
 #pragma once
 // A second window beside the demo's with the inspector's panel (inspect/panel.h, which the web
 // page draws too): redrawn after each frame, and while paused whenever the pointer moves over
-// it. Closing it leaves the demo playing.
+// it. Closing it leaves the demo playing. A window closed by the user is hidden, to be shown
+// again, rather than destroyed: SDL 2.26 may still send its wake-up event to a window destroyed
+// while it waited, which ends the program with an X error.
 
 #include <SDL.h>
 
@@ -18,8 +20,12 @@ class InspectorWindow {
   // session: what it shows; null for a window whose demo runs elsewhere, which opens none.
   explicit InspectorWindow(const session::DemoSession* session) : session_(session) {}
 
-  bool is_open() const { return window_ != nullptr; }
+  bool is_open() const { return shown_; }
+  // Shows the window, made when first asked for.
   void open();
+  // Hides it; open() shows it again.
+  void hide();
+  // Destroys it, with the demo's window.
   void close();
   // The window's own events (pointer, close); false for another window's.
   bool take(const SDL_Event& event);
@@ -35,6 +41,7 @@ class InspectorWindow {
 
   const session::DemoSession* session_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  bool shown_ = false;
   std::optional<inspect::Panel> panel_;  // made when first opened
   std::optional<inspect::Point> pointer_;
   long drawn_frame_ = -1;

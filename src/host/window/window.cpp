@@ -205,7 +205,7 @@ Window::Press Window::take(const SDL_Event& event) {
         return Press::pause;
       case HostKey::inspector:
         if (inspector_.is_open()) {
-          inspector_.close();
+          inspector_.hide();
         } else {
           inspector_.open();
         }
