@@ -1,11 +1,10 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <utility>
 #include <vector>
 
 #include "commands.h"
+#include "files/made_folders.h"
 #include "files/replacing_file.h"
 #include "input_error.h"
 #include "resource_sources.h"
@@ -28,28 +27,9 @@ Found found_at(const std::filesystem::path& path) {
   return Found::other;
 }
 
-// The folders a dump made, deepest first: a dump that fails takes them away again, so that it
-// leaves nothing behind, but never a folder that holds something.
-class MadeFolders {
- public:
-  MadeFolders() = default;
-  MadeFolders(const MadeFolders&) = delete;
-  MadeFolders& operator=(const MadeFolders&) = delete;
-  ~MadeFolders() {
-    if (kept_) return;
-    for (const std::filesystem::path& folder : made_) rmdir(folder.c_str());
-  }
-  void made(std::filesystem::path folder) { made_.push_back(std::move(folder)); }
-  void keep() { kept_ = true; }
-
- private:
-  std::vector<std::filesystem::path> made_;
-  bool kept_ = false;
-};
-
 // The folder, made if missing; a link or anything else at its name is refused, so that
 // nothing is written outside it.
-void prepare_folder(const std::string& folder, MadeFolders& made) {
+void prepare_folder(const std::string& folder, files::MadeFolders& made) {
   switch (found_at(folder)) {
     case Found::folder:
       return;
@@ -60,13 +40,11 @@ void prepare_folder(const std::string& folder, MadeFolders& made) {
     default:
       throw InputError(folder, "is not a folder");
   }
-  for (std::filesystem::path missing = std::filesystem::path(folder).lexically_normal();
-       !missing.empty() && found_at(missing) == Found::nothing; missing = missing.parent_path()) {
-    made.made(missing);
+  try {
+    made.make(folder);
+  } catch (const files::WriteError& e) {
+    throw InputError(folder, "cannot be made: " + e.reason());
   }
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) throw InputError(folder, "cannot be made: " + error.message());
 }
 
 // Nothing is written through a link or over anything but a regular file.
@@ -85,7 +63,7 @@ int run_dump(const std::string& file, const std::string& folder, bool plane_as_t
   if (read.over_limit) throw InputError(file, longer_than_any_playable_file());
   const DumpedSources dumped = dump_resource(read.bytes, file, plane_as_table);
   const std::vector<FolderFile> sources = folder_files(dumped);
-  MadeFolders made;
+  files::MadeFolders made;
   prepare_folder(folder, made);
   const auto in_folder = [&](const char* name) { return std::filesystem::path(folder) / name; };
   std::vector<std::filesystem::path> left_out;

@@ -34,23 +34,9 @@ PngFolder::PngFolder(std::filesystem::path folder, std::string prefix,
                              "into a folder)");
   }
   // The folders made here go again if the recording does not finish.
-  std::filesystem::path missing = std::filesystem::absolute(folder_).lexically_normal();
-  if (!missing.has_filename()) missing = missing.parent_path();
-  while (!std::filesystem::exists(std::filesystem::symlink_status(missing, error))) {
-    made_.push_back(missing);
-    missing = missing.parent_path();
-  }
-  std::filesystem::create_directories(folder_, error);
-  if (error) {
-    remove_made_folders();
-    throw std::runtime_error(folder_.string() + ": " + error.message());
-  }
+  made_.make(folder_);
   lock_.fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_.fd < 0) {
-    const int failure = errno;
-    remove_made_folders();
-    throw std::runtime_error(folder_.string() + ": " + std::strerror(failure));
-  }
+  if (lock_.fd < 0) throw std::runtime_error(folder_.string() + ": " + std::strerror(errno));
   lock_.held = flock(lock_.fd, LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -75,15 +61,10 @@ void PngFolder::lock_folder() {
 
 PngFolder::~PngFolder() {
   if (finished_) return;
-  // The pictures being written go with the pool, before the folders they are in.
+  // The pictures being written go with the pool, before the folders they are in (made_, after
+  // this).
   pool_.stop();
   pictures_.clear();
-  remove_made_folders();
-}
-
-void PngFolder::remove_made_folders() noexcept {
-  // Only while empty: nothing that someone else put there meanwhile goes.
-  for (const std::filesystem::path& folder : made_) rmdir(folder.c_str());
 }
 
 std::shared_ptr<const pc::Refresh> PngFolder::copy_for_worker(const pc::Refresh& picture) {
@@ -168,6 +149,7 @@ void PngFolder::finish(const Encoded&) {
   }
   pictures_.clear();
   lock_.release();
+  made_.keep();
   finished_ = true;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "capture/enlargement.h"
+#include "files/made_folders.h"
 #include "files/replacing_file.h"
 #include "host/record/ordered_pool.h"
 #include "host/record/picture_sink.h"
@@ -47,7 +48,6 @@ class PngFolder final : public PictureSink {
     void release() noexcept;
   };
 
-  void remove_made_folders() noexcept;
   // Waits for the folder's lock, unless held already.
   void lock_folder();
   // The picture in a copy for a worker, which goes back to be used again once it is done.
@@ -58,8 +58,8 @@ class PngFolder final : public PictureSink {
   std::filesystem::path folder_;
   std::string prefix_;
   capture::Enlargement enlargement_;
-  std::vector<std::filesystem::path> made_;  // the folders made for the recording, deepest first
-  FolderLock lock_;  // before the pictures: released only once they are in place or gone
+  files::MadeFolders made_;  // the folders made for the recording
+  FolderLock lock_;          // before the pictures: released only once they are in place or gone
   std::vector<files::ReplacingFile> pictures_;
   std::mutex spare_mutex_;
   std::vector<std::unique_ptr<pc::Refresh>> spare_;  // copies that workers are done with
